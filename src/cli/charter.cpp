@@ -1,0 +1,216 @@
+#include "cli/charter.h"
+
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+#include "common/doctext.h"
+#include "flow/registry.h"
+
+namespace corvanta::cli {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: corvanta-chart [options] FILE   (FILE '-' reads standard input)\n"
+    "  --language NAME   language name (\"C/C++\", \"Java\", \"Visual C#\", ...) or index 0..13;\n"
+    "                    default: guessed from the file name (standard input: C/C++)\n"
+    "  --lines B-E       chart whole lines B..E (1-based, inclusive); default: the whole text\n"
+    "  --emit FORMAT     output format: xmls\n"
+    "  --level all|N     expansion level (default all)\n"
+    "  --small           small display mode for pictures\n"
+    "  -o FILE           write to FILE instead of standard output\n";
+
+struct Options {
+    std::string file;
+    std::string language_name;
+    std::optional<std::pair<int, int>> lines;
+    std::string emit = "xmls";
+    int level_index = 0;
+    bool small = false;
+    std::string output;
+};
+
+struct UsageError {
+    std::string message;
+};
+
+std::optional<int> to_int(std::string_view s) {
+    int v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<std::pair<int, int>> parse_line_range(std::string_view s) {
+    const std::size_t dash = s.find('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    const auto b = to_int(s.substr(0, dash));
+    const auto e = to_int(s.substr(dash + 1));
+    if (!b || !e || *b < 1 || *e < *b) return std::nullopt;
+    return std::pair{*b, *e};
+}
+
+// Throws UsageError on a malformed command line.
+Options parse_options(const std::vector<std::string>& args) {
+    Options o;
+    bool have_file = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw UsageError{"option " + a + " needs a value"};
+            return args[++i];
+        };
+        if (a == "--language") {
+            o.language_name = value();
+        } else if (a == "--lines") {
+            o.lines = parse_line_range(value());
+            if (!o.lines) throw UsageError{"--lines takes B-E with 1 <= B <= E"};
+        } else if (a == "--emit") {
+            o.emit = value();
+        } else if (a == "--level") {
+            const std::string& v = value();
+            if (v == "all") {
+                o.level_index = 0;
+            } else {
+                const auto n = to_int(v);
+                if (!n || *n < 1) throw UsageError{"--level takes 'all' or a number >= 1"};
+                o.level_index = *n + 1;
+            }
+        } else if (a == "--small") {
+            o.small = true;
+        } else if (a == "-o") {
+            o.output = value();
+        } else if (a == "-h" || a == "--help") {
+            throw UsageError{};
+        } else if (a.size() > 1 && a[0] == '-') {
+            throw UsageError{"unknown option " + a};
+        } else if (have_file) {
+            throw UsageError{"only one FILE may be given"};
+        } else {
+            o.file = a;
+            have_file = true;
+        }
+    }
+    if (!have_file) throw UsageError{"no FILE given"};
+    return o;
+}
+
+bool read_input(const std::string& file, std::istream& in, std::string& bytes) {
+    std::ostringstream s;
+    if (file == "-") {
+        s << in.rdbuf();
+    } else {
+        std::ifstream f(file, std::ios::binary);
+        if (!f) return false;
+        s << f.rdbuf();
+        if (f.bad()) return false;
+    }
+    bytes = std::move(s).str();
+    return true;
+}
+
+bool emit_xmls(const ChartInput& input, std::string& bytes, std::string&) {
+    bytes = input.xmls;
+    if (!bytes.empty() && bytes.back() == flow::kEndMark) bytes.back() = '\n';
+    return true;
+}
+
+} // namespace
+
+int run_charter(const std::vector<std::string>& args, const std::vector<Emitter>& extra_emitters,
+                std::istream& in, std::ostream& out, std::ostream& err) {
+    Options opt;
+    try {
+        opt = parse_options(args);
+    } catch (const UsageError& e) {
+        if (!e.message.empty()) err << "corvanta-chart: " << e.message << "\n";
+        err << kUsage;
+        return e.message.empty() ? 0 : 2;
+    }
+
+    std::vector<Emitter> emitters{{"xmls", emit_xmls}};
+    emitters.insert(emitters.end(), extra_emitters.begin(), extra_emitters.end());
+    const Emitter* emitter = nullptr;
+    for (const Emitter& e : emitters)
+        if (e.name == opt.emit) emitter = &e;
+    if (!emitter) {
+        err << "corvanta-chart: unknown output format '" << opt.emit << "' (available:";
+        for (const Emitter& e : emitters) err << " " << e.name;
+        err << ")\n";
+        return 2;
+    }
+
+    int language = flow::kLanguageCpp;
+    if (!opt.language_name.empty()) {
+        language = flow::language_from_name(opt.language_name);
+        if (language < 0) {
+            err << "corvanta-chart: unknown language '" << opt.language_name << "'\n";
+            return 2;
+        }
+    } else if (opt.file != "-") {
+        language = flow::language_of_file(opt.file);
+    }
+    int slot = flow::parser_slot_of(language);
+    if (slot == 0) slot = flow::kFallbackParserSlot;
+
+    static const flow::ParserRegistry registry;
+    flow::tsparser* parser = registry.parser(slot);
+    if (!parser) {
+        err << "corvanta-chart: the flow parser for "
+            << flow::kLanguages[static_cast<std::size_t>(language)].name
+            << " is not available yet\n";
+        return 2;
+    }
+
+    std::string bytes;
+    if (!read_input(opt.file, in, bytes)) {
+        err << "corvanta-chart: cannot read '" << opt.file << "'\n";
+        return 2;
+    }
+    const std::string doc = document_text(bytes);
+    LineCut cut{doc, 0};
+    if (opt.lines) {
+        auto c = cut_lines(doc, opt.lines->first, opt.lines->second);
+        if (!c) {
+            err << "corvanta-chart: lines " << opt.lines->first << "-" << opt.lines->second
+                << " are not inside " << opt.file << "\n";
+            return 2;
+        }
+        cut = std::move(*c);
+    }
+
+    flow::parser_result result;
+    parser->parse(result, cut.code);
+
+    ChartInput input{std::move(cut.code), result.xmls, slot, opt.level_index, opt.small};
+    std::string produced;
+    std::string error;
+    if (!emitter->emit(input, produced, error)) {
+        err << "corvanta-chart: " << error << "\n";
+        return 2;
+    }
+    if (opt.output.empty()) {
+        out.write(produced.data(), static_cast<std::streamsize>(produced.size()));
+        out.flush();
+    } else {
+        std::ofstream f(opt.output, std::ios::binary);
+        f.write(produced.data(), static_cast<std::streamsize>(produced.size()));
+        f.close();
+        if (!f) {
+            err << "corvanta-chart: cannot write '" << opt.output << "'\n";
+            return 2;
+        }
+    }
+
+    if (!result.success) {
+        const LineColumn lc = line_column(doc, static_cast<std::int64_t>(result.err_pos) + cut.offset);
+        err << opt.file << ":" << lc.line << ":" << lc.column << ": " << result.message << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace corvanta::cli

@@ -1,0 +1,35 @@
+// corvanta-chart: charts a file (or lines of it) without the window.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvanta::cli {
+
+// What an output format gets to work from.
+struct ChartInput {
+    std::string code;        // the charted code (lines joined with CR LF)
+    std::string xmls;        // the parser's flow structure, ending with the end mark
+    int parser_slot = 0;
+    int level_index = 0;     // 0 all levels, n + 1 expansion level n
+    bool small = false;      // small display mode
+};
+
+// Produces the bytes of one output format; false with a message on failure.
+using EmitFunction = std::function<bool(const ChartInput&, std::string& bytes, std::string& error)>;
+
+struct Emitter {
+    std::string name;
+    EmitFunction emit;
+};
+
+// Runs the charter with the arguments after the program name. Reads standard
+// input for the file name "-". Returns the exit status: 0 success, 1 the parse
+// reported an error (the partial chart is still written), 2 usage or I/O error.
+int run_charter(const std::vector<std::string>& args, const std::vector<Emitter>& extra_emitters,
+                std::istream& in, std::ostream& out, std::ostream& err);
+
+} // namespace corvanta::cli
