@@ -1,0 +1,3 @@
+#region one
+x();
+#endregion

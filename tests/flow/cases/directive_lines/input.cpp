@@ -1,0 +1,5 @@
+#ifdef X
+  a();
+#else
+  b();
+#endif

@@ -1,0 +1,1 @@
+switch (v) { int k; case 1: f(); }

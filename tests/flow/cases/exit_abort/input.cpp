@@ -1,0 +1,3 @@
+if (bad) exit(1);
+abort();
+EXIT;

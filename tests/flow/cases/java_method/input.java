@@ -1,0 +1,7 @@
+{
+  for (String s : list) {
+    if (s.isEmpty()) continue;
+    out.println(s);
+  }
+  throw new IllegalStateException();
+}

@@ -1,0 +1,2 @@
+If (a) Return 1; ELSE x;
+while(1) BREAK;

@@ -1,0 +1,2 @@
+std::cout << x;
+A::B: y;
