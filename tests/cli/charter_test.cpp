@@ -1,1 +1,97 @@
+// The command-line charter end to end: options, exit status, error line.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cli/charter.h"
+
+namespace corvanta::cli {
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome run(std::vector<std::string> args, const std::string& stdin_text = {}) {
+    std::istringstream in(stdin_text);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = run_charter(args, {}, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::filesystem::path write_temp(const std::string& name, const std::string& text) {
+    const auto path = std::filesystem::temp_directory_path() / ("corvanta_charter_" + name);
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+TEST(Charter, WritesXmlsOfStandardInput) {
+    const Outcome r = run({"--emit", "xmls", "-"}, "{\n  a = 1;\n  if (a) b(); else c();\n}\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "<statement>1-1<code/>6-11<if>16-21<statement>23-23<code/>23-26</statement>"
+                     "26-26<statement>33-33<code/>33-36</statement>36-36</if>36-36</statement>42-42\n");
+}
+
+TEST(Charter, ParseErrorGivesStatusOneAndAPositionedMessage) {
+    const auto file = write_temp("err.cpp", "a = 1;\nif x;\n");
+    const Outcome r = run({"--emit", "xmls", file.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "<statement>1-1<code/>1-6<if>9-\n"); // the partial chart is still written
+    EXPECT_EQ(r.err, file.string() + ":2:5: here should be parameter of function\n");
+}
+
+TEST(Charter, LinesAreCutAsTheMarksCutThem) {
+    const auto file = write_temp("lines.cpp", "int f()\n{\n  x();\n}\ntail(\n");
+    const Outcome r = run({"--emit", "xmls", "--lines", "2-4", file.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    // Positions count from the first cut line; the line break after line 4 is included.
+    EXPECT_EQ(r.out, "<statement>1-1<code/>6-9</statement>15-15\n");
+    const Outcome err = run({"--emit", "xmls", "--lines", "2-9", file.string()});
+    EXPECT_EQ(err.status, 2);
+    // An error inside cut lines is reported at its line in the whole file.
+    const auto bad = write_temp("lines_bad.cpp", "a;\nb;\nif x;\n");
+    const Outcome e = run({"--emit", "xmls", "--lines", "3-3", bad.string()});
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.err, bad.string() + ":3:5: here should be parameter of function\n");
+}
+
+TEST(Charter, LanguageComesFromTheNameOrTheOption) {
+    // In C# a word runs on to the next ';' even past a keyword; in C it stops there.
+    const std::string code = "x if (y) z();\n";
+    const auto cs = write_temp("lang.cs", code);
+    EXPECT_EQ(run({"--emit", "xmls", cs.string()}).out, "<statement>1-1<code/>1-13</statement>16-16\n");
+    const Outcome forced = run({"--emit", "xmls", "--language", "c/c++", cs.string()});
+    EXPECT_NE(forced.out, "<statement>1-1<code/>1-13</statement>16-16\n");
+    EXPECT_EQ(run({"--emit", "xmls", "--language", "11", "-"}, code).out,
+              "<statement>1-1<code/>1-13</statement>16-16\n");
+}
+
+TEST(Charter, UsageAndInputErrorsGiveStatusTwo) {
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"--emit"},
+        {"--emit", "nothing", "-"},
+        {"--language", "Cobol", "-"},
+        {"--language", "Perl", "-"}, // parser not built yet
+        {"--lines", "5-2", "-"},
+        {"--level", "0", "-"},
+        {"--bogus", "-"},
+        {"/nonexistent/file.cpp"},
+        {"a.cpp", "b.cpp"},
+    };
+    for (const auto& args : bad) {
+        const Outcome r = run(args);
+        EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]);
+        EXPECT_FALSE(r.err.empty());
+    }
+    const Outcome perl = run({"--language", "Perl", "-"});
+    EXPECT_NE(perl.err.find("Perl"), std::string::npos);
+}
+
+} // namespace
+} // namespace corvanta::cli
