@@ -9,7 +9,7 @@ packages=(
   libqscintilla2-qt6-dev
   libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick xdotool
 )
 
 missing=()
