@@ -48,26 +48,25 @@ const char* next_token(const char* p, Token* tok)
         tok->kind = TK_END;
         tok->length = 0;
         return p;
-    case '0': case '1': case '2': case '3': case '4':
-    case '5': case '6': case '7': case '8': case '9':
-        tok->kind = TK_NUMBER;
-        do {
-            p++;
-        } while (std::isdigit((unsigned char)*p));
-        break;
-    case '+': case '-': case '*': case '/': case '(': case ')':
+    case '+': case '-': case '*': case '/':
+    case '(': case ')':
         tok->kind = TK_SYMBOL;
         p++;
         break;
     default:
-        if (!is_word_char((unsigned char)*p)) {
+        if (std::isdigit((unsigned char)*p)) {
+            tok->kind = TK_NUMBER;
+            do {
+                p++;
+            } while (std::isdigit((unsigned char)*p));
+        } else if (is_word_char((unsigned char)*p)) {
+            tok->kind = TK_WORD;
+            while (is_word_char((unsigned char)*p))
+                p++;
+        } else {
             tok->kind = TK_SYMBOL;
             p++;
-            break;
         }
-        tok->kind = TK_WORD;
-        while (is_word_char((unsigned char)*p))
-            p++;
     }
     tok->length = (int)(p - tok->text);
     return p;

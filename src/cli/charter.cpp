@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 
+#include "chart/xmls2script.h"
 #include "common/doctext.h"
 #include "flow/registry.h"
 
@@ -18,7 +19,7 @@ constexpr std::string_view kUsage =
     "  --language NAME   language name (\"C/C++\", \"Java\", \"Visual C#\", ...) or index 0..13;\n"
     "                    default: guessed from the file name (standard input: C/C++)\n"
     "  --lines B-E       chart whole lines B..E (1-based, inclusive); default: the whole text\n"
-    "  --emit FORMAT     output format: xmls\n"
+    "  --emit FORMAT     script (default), xmls, or a picture: bmp, png\n"
     "  --level all|N     expansion level (default all)\n"
     "  --small           small display mode for pictures\n"
     "  -o FILE           write to FILE instead of standard output\n";
@@ -27,7 +28,7 @@ struct Options {
     std::string file;
     std::string language_name;
     std::optional<std::pair<int, int>> lines;
-    std::string emit = "xmls";
+    std::string emit = "script";
     int level_index = 0;
     bool small = false;
     std::string output;
@@ -112,13 +113,32 @@ bool read_input(const std::string& file, std::istream& in, std::string& bytes) {
     return true;
 }
 
+// Texts end with the end mark; on a terminal it reads better as a newline.
+std::string with_newline_end(std::string text) {
+    if (!text.empty() && text.back() == flow::kEndMark) text.back() = '\n';
+    return text;
+}
+
 bool emit_xmls(const ChartInput& input, std::string& bytes, std::string&) {
-    bytes = input.xmls;
-    if (!bytes.empty() && bytes.back() == flow::kEndMark) bytes.back() = '\n';
+    bytes = with_newline_end(input.xmls);
+    return true;
+}
+
+bool emit_script(const ChartInput& input, std::string& bytes, std::string&) {
+    bytes = with_newline_end(make_script_text(input));
     return true;
 }
 
 } // namespace
+
+std::string make_script_text(const ChartInput& input) {
+    chart::txml2script generator;
+    generator.data = input.xmls;
+    generator.lang_slot = static_cast<std::uint8_t>(input.parser_slot);
+    // A failed layout still leaves the partial chart, as the window shows it.
+    generator.make_script(input.level_index);
+    return generator.script_text;
+}
 
 int run_charter(const std::vector<std::string>& args, const std::vector<Emitter>& extra_emitters,
                 std::istream& in, std::ostream& out, std::ostream& err) {
@@ -131,7 +151,7 @@ int run_charter(const std::vector<std::string>& args, const std::vector<Emitter>
         return e.message.empty() ? 0 : 2;
     }
 
-    std::vector<Emitter> emitters{{"xmls", emit_xmls}};
+    std::vector<Emitter> emitters{{"script", emit_script}, {"xmls", emit_xmls}};
     emitters.insert(emitters.end(), extra_emitters.begin(), extra_emitters.end());
     const Emitter* emitter = nullptr;
     for (const Emitter& e : emitters)

@@ -26,6 +26,10 @@ struct Emitter {
     EmitFunction emit;
 };
 
+// The script text of the input's flow structure at its level (ending with the
+// end mark); empty when the flow structure does not start with a block.
+std::string make_script_text(const ChartInput& input);
+
 // Runs the charter with the arguments after the program name. Reads standard
 // input for the file name "-". Returns the exit status: 0 success, 1 the parse
 // reported an error (the partial chart is still written), 2 usage or I/O error.

@@ -4,8 +4,30 @@
 
 #include "cli/charter.h"
 
+#ifdef CORVANTA_WITH_PICTURES
+#include "chart/chartshow.h"
+
+namespace {
+
+corvanta::cli::EmitFunction picture(corvanta::chart::PictureFormat format) {
+    return [format](const corvanta::cli::ChartInput& in, std::string& bytes, std::string& error) {
+        using corvanta::chart::DisplayMode;
+        return corvanta::chart::encode_chart_picture(
+            corvanta::cli::make_script_text(in), in.code,
+            in.small ? DisplayMode::small : DisplayMode::large, format, bytes, error);
+    };
+}
+
+} // namespace
+#endif
+
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return corvanta::cli::run_charter(args, {}, std::cin, std::cout, std::cerr);
+    std::vector<corvanta::cli::Emitter> pictures;
+#ifdef CORVANTA_WITH_PICTURES
+    pictures.push_back({"bmp", picture(corvanta::chart::PictureFormat::bmp)});
+    pictures.push_back({"png", picture(corvanta::chart::PictureFormat::png)});
+#endif
+    return corvanta::cli::run_charter(args, pictures, std::cin, std::cout, std::cerr);
 }

@@ -95,3 +95,32 @@ TEST(Charter, UsageAndInputErrorsGiveStatusTwo) {
 
 } // namespace
 } // namespace corvanta::cli
+
+namespace corvanta::cli {
+namespace {
+
+TEST(Charter, ScriptIsTheDefaultAndFollowsTheLevel) {
+    const std::string code = "{\n  a = 1;\n  if (a) b(); else c();\n}\n";
+    const Outcome all = run({"-"}, code);
+    EXPECT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(all.out,
+              "colcount6rowcount10script98(100,1,p_start,1-2)(100,2,P_code,6-11)(100,3,P_downarrow,"
+              "6-11)(100,4,p_if,16-21)(99,4,p_leftdownturntruearrow,16-21)(99,5,P_code,23-26)(99,6,"
+              "P_leftturn,23-26)(101,4,p_rightdownturnfalsearrow,26-26)(101,5,P_code,33-36)(101,6,"
+              "P_rightturn,33-36)(100,6,p_threearrow,36-36)(100,7,p_end,42-42)\n");
+    // Level 1 draws the body's own statements with the branch collapsed.
+    const Outcome one = run({"--level", "1", "--emit", "script", "-"}, code);
+    EXPECT_EQ(one.out, "colcount4rowcount9script99(100,1,p_start,1-2)(100,2,P_code,6-11)"
+                       "(100,3,P_downarrow,6-11)(100,4,p_if2,16-36)(100,5,P_downarrow,16-36)"
+                       "(100,6,p_end,42-42)\n");
+}
+
+TEST(Charter, FailedParseIsStillLaidOut) {
+    const Outcome r = run({"-"}, "a;\nif (x) {\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.starts_with("colcount")) << r.out;
+    EXPECT_NE(r.out.find("p_end"), std::string::npos);
+}
+
+} // namespace
+} // namespace corvanta::cli
