@@ -35,7 +35,8 @@ fuzz: deps
 	cmake --build $(BUILD)-fuzz -j$(JOBS)
 	bash fuzz/run.sh $(BUILD)-fuzz/bin
 
-test: test-fast test-sanitize fuzz
+# The full suite runs last so its summary closes the output.
+test: test-sanitize fuzz test-fast
 
 bench: build
 	$(BUILD)/bin/bench_parse

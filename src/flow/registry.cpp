@@ -82,14 +82,32 @@ int language_from_name(std::string_view name) {
 
 std::string_view dialog_filter() { return kDialogFilter; }
 
-ParserRegistry::ParserRegistry() {
-    // Creation order of the slots: 11, 2, 3, 1, 7, 5, 6, 8, 9, 10. Only the
-    // C-family parsers exist so far; the other slots stay empty.
-    slots_[3] = std::make_unique<Tcppsparser>();
-    slots_[8] = std::make_unique<Tcsparser>();
+namespace {
+
+// Slots in the order their parsers are created, and later freed.
+constexpr int kCreationOrder[] = {11, 2, 3, 1, 7, 5, 6, 8, 9, 10};
+
+// The parser of a slot; nullptr while that language's parser is not built.
+std::unique_ptr<tsparser> make_parser(int slot) {
+    switch (slot) {
+    case 3:
+        return std::make_unique<Tcppsparser>();
+    case 8:
+        return std::make_unique<Tcsparser>();
+    default:
+        return nullptr;
+    }
 }
 
-ParserRegistry::~ParserRegistry() = default;
+} // namespace
+
+ParserRegistry::ParserRegistry() {
+    for (int slot : kCreationOrder) slots_[static_cast<std::size_t>(slot)] = make_parser(slot);
+}
+
+ParserRegistry::~ParserRegistry() {
+    for (int slot : kCreationOrder) slots_[static_cast<std::size_t>(slot)].reset();
+}
 
 tsparser* ParserRegistry::parser(int slot) const {
     if (slot < 0 || slot >= kParserSlotCount) return nullptr;

@@ -1,0 +1,294 @@
+// The chart driver with the real parser, layout generator, grid and editor:
+// levels and their clamping, the selected cell followed across levels, parse
+// errors, the marking message, redisplay, and scripts the grid cannot show.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fake_window.h"
+#include "flow/xmls.h"
+
+namespace corvanta::app {
+namespace {
+
+using testing::ChartRig;
+
+// Three levels deep: the body, the branch, the loop.
+constexpr std::string_view kSample = "int f()\n"
+                                     "{\n"
+                                     "  a = 1;\n"
+                                     "  if (a) {\n"
+                                     "    while (b) {\n"
+                                     "      c();\n"
+                                     "    }\n"
+                                     "  } else {\n"
+                                     "    d();\n"
+                                     "  }\n"
+                                     "  e();\n"
+                                     "}";
+
+class Driver : public ::testing::Test {
+  protected:
+    void chart_sample() {
+        rig_.load(kSample, 2, 12);
+        rig_.deal.chart_request();
+    }
+    // Clicks the first grid cell that shows `shape`, as the user would.
+    void click(const QString& shape) {
+        for (int r = 0; r < rig_.window.grid.row_count(); ++r)
+            for (int c = 0; c < rig_.window.grid.col_count(); ++c)
+                if (rig_.window.grid.cell(c, r) == shape) return rig_.linker.cell_click(c, r);
+        FAIL() << "no " << shape.toStdString();
+    }
+    ChartRig rig_;
+};
+
+TEST_F(Driver, ChartsTheMarkedCode) {
+    chart_sample();
+    EXPECT_TRUE(rig_.window.messages.empty());
+    EXPECT_EQ(rig_.doc.code, *TDeal::marked_code(rig_.doc));
+    EXPECT_EQ(rig_.doc.level, 2); // a new document's level
+    EXPECT_EQ(rig_.doc.deepestLevel, 3);
+    EXPECT_EQ(rig_.doc.scriptOrigin, 99);
+    EXPECT_TRUE(rig_.cells().contains(QStringLiteral("1,1:p_start")));
+    EXPECT_TRUE(rig_.cells().contains(QStringLiteral("1,4:p_if2")));
+    EXPECT_TRUE(rig_.window.grid.painting_enabled());
+    EXPECT_EQ(rig_.window.status[kStatusMessage], QStringLiteral(" "));
+    EXPECT_GE(rig_.window.panel_shown, 1);
+    EXPECT_FALSE(rig_.doc.chartStale);
+    EXPECT_EQ(rig_.window.level_items, QStringList({"All", "Refresh", "1", "2", "3"}));
+    EXPECT_EQ(rig_.window.level_current, 2);
+}
+
+TEST_F(Driver, RefreshClampsTheLevelToTheDepthOfTheCode) {
+    rig_.load("int f()\n{\n  if (a) {\n    b();\n  }\n}", 2, 6);
+    rig_.doc.level = 10; // expansion level 9
+    rig_.deal.chart_request(kLevelRefresh);
+    EXPECT_EQ(rig_.doc.deepestLevel, 2);
+    EXPECT_EQ(rig_.doc.level, 3); // expansion level 2, the deepest there is
+    EXPECT_EQ(rig_.window.level_items, QStringList({"All", "Refresh", "1", "2"}));
+    EXPECT_EQ(rig_.window.level_current, 3);
+    // Pop-up entries: "Expand All" and levels 1..2 visible, level 2 checked.
+    for (int p = kFirstLevelEntry; p <= kLastLevelEntry; ++p) {
+        EXPECT_EQ(rig_.window.entries.at(p).first, p <= 12) << p;
+        EXPECT_EQ(rig_.window.entries.at(p).second, p == 12) << p;
+    }
+    // Refresh keeps a level that exists.
+    rig_.deal.chart_request(2);
+    rig_.deal.chart_request(kLevelRefresh);
+    EXPECT_EQ(rig_.doc.level, 2);
+    rig_.deal.chart_request(kLevelAll);
+    rig_.deal.chart_request(kLevelRefresh);
+    EXPECT_EQ(rig_.doc.level, kLevelAll);
+    EXPECT_TRUE(rig_.window.entries.at(kFirstLevelEntry).second);
+}
+
+TEST_F(Driver, SelectedCellFollowsWhenExpandingAndCollapsing) {
+    chart_sample(); // expansion level 1: the branch is one box
+    click(QStringLiteral("p_if2"));
+    ASSERT_EQ(rig_.doc.selectedRange, "16-86");
+    // Level 3 (index 4): the first cell inside the branch is its decision.
+    rig_.deal.chart_request(4);
+    EXPECT_EQ(rig_.selected_shape(), QStringLiteral("p_if"));
+    EXPECT_EQ(rig_.doc.selectedRange, "16-21");
+    EXPECT_EQ(rig_.linker.highlighted_code(), "if (a)");
+    EXPECT_EQ(rig_.window.status[kStatusCode], QStringLiteral("25:30"));
+    // Back to level 1: the first cell containing the decision.
+    rig_.deal.chart_request(2);
+    EXPECT_EQ(rig_.selected_shape(), QStringLiteral("p_if2"));
+    EXPECT_EQ(rig_.doc.selectedRange, "16-86");
+    // From the collapsed loop (level 2) into it (level 3).
+    rig_.deal.chart_request(3);
+    click(QStringLiteral("p_whiledo"));
+    rig_.deal.chart_request(4);
+    EXPECT_EQ(rig_.selected_shape(), QStringLiteral("P_WHILE"));
+    EXPECT_EQ(rig_.linker.highlighted_code(), "while (b)");
+}
+
+TEST_F(Driver, FromAllLevelsToANumberedLevelIsNotExpanding) {
+    chart_sample();
+    rig_.deal.chart_request(kLevelAll);
+    // The call inside the loop; at level 2 only the collapsed loop contains it.
+    rig_.linker.cell_click(2, 7);
+    ASSERT_EQ(rig_.linker.highlighted_code(), "c();");
+    rig_.deal.chart_request(3);
+    EXPECT_EQ(rig_.selected_shape(), QStringLiteral("p_whiledo"));
+    EXPECT_EQ(rig_.doc.selectedRange, "30-59");
+}
+
+TEST_F(Driver, InvalidSelectedRangeIsIgnored) {
+    chart_sample();
+    for (const char* range : {"7-3", "7-", "-7", "a-b", "7", ""}) {
+        rig_.window.grid.set_x(-1);
+        rig_.window.grid.set_y(-1);
+        rig_.window.status[kStatusCell].clear();
+        rig_.doc.selectedRange = range;
+        rig_.deal.generate(kLevelRedisplay);
+        EXPECT_EQ(rig_.window.grid.x(), -1) << range;
+        EXPECT_TRUE(rig_.window.status[kStatusCell].isEmpty()) << range;
+        EXPECT_EQ(rig_.doc.selectedRange, range);
+        EXPECT_TRUE(rig_.cells().contains(QStringLiteral("1,4:p_if2"))) << range;
+    }
+}
+
+TEST_F(Driver, ParseErrorIsReportedAndItsCodeHighlighted) {
+    rig_.load("int f()\n{\n  do x(); y\n}", 2, 4);
+    rig_.deal.chart_request();
+    // What the parser says about this code, asked directly.
+    flow::parser_result expected;
+    ASSERT_FALSE(rig_.data.parser(3)->parse(expected, rig_.doc.code));
+    ASSERT_EQ(rig_.window.messages.size(), 1u);
+    EXPECT_EQ(rig_.window.messages[0],
+              QStringLiteral("There are errors.\r\n") + QString::fromStdString(expected.message));
+    EXPECT_EQ(rig_.window.status[kStatusMessage],
+              QStringLiteral(" ") + QString::fromStdString(expected.message));
+    const std::int64_t offset = TDeal::code_offset(rig_.doc);
+    const BlockGeometry g = block_geometry(rig_.doc.document_text(), offset + expected.err_pos,
+                                           offset + expected.err_pos + expected.err_len);
+    EXPECT_EQ(rig_.doc.highlightStartLine, g.start_line);
+    EXPECT_EQ(rig_.doc.highlightStartCol, g.start_col);
+    EXPECT_EQ(rig_.doc.highlightEndLine, g.end_line);
+    EXPECT_EQ(rig_.doc.highlightEndCol, g.end_col);
+    EXPECT_EQ(rig_.doc.caret_y(), g.start_line);
+    EXPECT_EQ(rig_.doc.caret_x(), g.start_col);
+    // The partial chart is shown all the same, and a level change reuses it
+    // without parsing (and complaining) again.
+    EXPECT_TRUE(rig_.cells().contains(QStringLiteral("1,1:p_start")));
+    EXPECT_EQ(rig_.doc.xmls, expected.xmls);
+    rig_.deal.chart_request(kLevelAll);
+    EXPECT_EQ(rig_.window.messages.size(), 1u);
+    rig_.deal.chart_request(kLevelRefresh);
+    EXPECT_EQ(rig_.window.messages.size(), 2u);
+}
+
+TEST_F(Driver, MarksThatEncloseNothingShowTheMarkingMessage) {
+    chart_sample();
+    const std::string code = rig_.doc.code, xmls = rig_.doc.xmls;
+    rig_.doc.chartStale = true;
+    rig_.doc.set_bookmark(kEndMark, 1, 2); // on the begin line
+    rig_.deal.chart_request();
+    ASSERT_EQ(rig_.window.messages.size(), 1u);
+    EXPECT_EQ(rig_.window.messages[0], QString::fromLatin1(kMarkingMessage));
+    EXPECT_TRUE(rig_.cells().isEmpty());
+    EXPECT_EQ(rig_.doc.code, code);
+    EXPECT_EQ(rig_.doc.xmls, xmls);
+    EXPECT_FALSE(rig_.doc.chartStale);
+    rig_.doc.clear_bookmark(kEndMark);
+    rig_.deal.chart_request();
+    EXPECT_EQ(rig_.window.messages.size(), 2u);
+    // End before begin.
+    rig_.doc.set_bookmark(kEndMark, 1, 1);
+    rig_.deal.chart_request();
+    EXPECT_EQ(rig_.window.messages.size(), 3u);
+}
+
+TEST_F(Driver, GeneralDocumentsUseTheCFamilyParser) {
+    rig_.doc.set_language(0);
+    ASSERT_EQ(rig_.doc.parserSlot, 0);
+    chart_sample();
+    EXPECT_EQ(rig_.doc.parserSlot, 3);
+    EXPECT_EQ(rig_.doc.languageIndex, 0);
+    EXPECT_TRUE(rig_.cells().contains(QStringLiteral("1,4:p_if2")));
+    EXPECT_TRUE(rig_.window.messages.empty());
+}
+
+TEST_F(Driver, LanguageWithoutParserSaysSo) {
+    rig_.doc.set_language(5); // Perl
+    chart_sample();
+    ASSERT_EQ(rig_.window.messages.size(), 1u);
+    EXPECT_TRUE(rig_.window.messages[0].contains(QStringLiteral("Perl")));
+    EXPECT_TRUE(rig_.cells().isEmpty());
+    EXPECT_TRUE(rig_.doc.script.empty());
+}
+
+TEST_F(Driver, RedisplayShowsTheStoredChartWithoutParsing) {
+    chart_sample();
+    const QStringList first = rig_.cells();
+    // A second document with a chart of its own.
+    TMySynEdit other(rig_.data);
+    other.set_language(1);
+    other.load_text("int g()\n{\n  x();\n}");
+    other.set_bookmark(kBeginMark, 1, 2);
+    other.set_bookmark(kEndMark, 1, 4);
+    rig_.window.active = &other;
+    rig_.deal.chart_request();
+    const QStringList second = rig_.cells();
+    ASSERT_NE(first, second);
+    EXPECT_EQ(rig_.window.level_items, QStringList({"All", "Refresh", "1"}));
+    // Switching back redisplays without touching the parser or the generator.
+    rig_.window.active = &rig_.doc;
+    rig_.doc.xmls = "not parsed again";
+    rig_.deal.generate(kLevelRedisplay);
+    EXPECT_EQ(rig_.cells(), first);
+    EXPECT_EQ(rig_.doc.xmls, "not parsed again");
+    EXPECT_EQ(rig_.window.level_items, QStringList({"All", "Refresh", "1", "2", "3"}));
+    rig_.window.active = &other;
+    rig_.deal.generate(kLevelRedisplay);
+    EXPECT_EQ(rig_.cells(), second);
+}
+
+TEST_F(Driver, LabelCaptionsComeFromTheDocumentText) {
+    // Code offset 8 ("012345\r\n"); code position 3 is the 'l' of "  lbl:  ".
+    rig_.load("012345\nx lbl:  \ngoto lbl;\nend", 2, 4);
+    rig_.doc.script = "colcount5rowcount5script99(100,1,p_label,3-8)(101,2,p_goto,11-19)"
+                      "(100,3,p_label,9-3)(102,3,P_code,1-1)\x01";
+    rig_.doc.scriptOrigin = 99;
+    rig_.deal.generate(kLevelRedisplay);
+    EXPECT_EQ(rig_.window.grid.script(), QStringLiteral("(1,1,lbl:)(2,2,goto lbl;)"));
+    EXPECT_EQ(rig_.cells(),
+              QStringList({"1,1:p_label", "2,2:p_goto", "1,3:p_label", "3,3:P_code"}));
+}
+
+TEST_F(Driver, ScriptsTheGridCannotShow) {
+    rig_.load("0123456789\nabc\nend", 2, 3);
+    struct Case {
+        const char* why;
+        std::string script;
+        QStringList cells;
+        bool labels_set; // the script reached its end mark
+    };
+    const Case cases[] = {
+        {"empty", "", {}, false},
+        {"no size", "colcount0rowcount5script0(1,1,P_code,1-2)\x01", {}, false},
+        {"not a number", "colcountxrowcount5script0(1,1,P_code,1-2)\x01", {}, false},
+        {"keywords out of order", "rowcount5colcount3script0(1,1,P_code,1-2)\x01", {}, false},
+        {"no entries", "colcount3rowcount3script0", {}, false},
+        {"cut short",
+         "colcount3rowcount3script0(1,1,P_code,1-2)(2,2,P_vline",
+         {"1,1:P_code"},
+         false},
+        {"end mark in a field",
+         "colcount3rowcount3script0(1,1,P_code,1-2)(2,2,P_v\x01line,1-2)",
+         {"1,1:P_code"},
+         false},
+        {"bad column",
+         "colcount3rowcount3script0(1,1,P_code,1-2)(x,2,P_code,1-2)(2,2,P_code,1-1)\x01",
+         {"1,1:P_code"},
+         false},
+        {"outside the grid",
+         "colcount3rowcount3script0(-5,1,P_code,1-2)(99999999999,1,P_code,1-2)(1,-2,P_code,1-2)"
+         "(7,1,P_code,1-2)(2,2,P_code,1-1)\x01",
+         {"2,2:P_code"},
+         true},
+        {"huge grid", "colcount2000000000rowcount2000000000script0(5,7,P_code,1-2)\x01", {}, true},
+        {"later entry replaces",
+         "colcount3rowcount3script0(1,1,P_code,1-2)(1,1,P_vline,1-2)\x01",
+         {"1,1:P_vline"},
+         true},
+    };
+    for (const Case& c : cases) {
+        rig_.window.grid.set_script(QStringLiteral("old"));
+        rig_.doc.script = c.script;
+        rig_.doc.scriptOrigin = 0;
+        rig_.doc.selectedRange = "1-2";
+        rig_.deal.generate(kLevelRedisplay);
+        if (std::string_view(c.why) == "huge grid")
+            EXPECT_EQ(rig_.window.grid.cell(5, 7), QStringLiteral("P_code")); // too big to list
+        else
+            EXPECT_EQ(rig_.cells(), c.cells) << c.why;
+        EXPECT_EQ(rig_.window.grid.script() != QStringLiteral("old"), c.labels_set) << c.why;
+    }
+}
+
+} // namespace
+} // namespace corvanta::app
