@@ -5,6 +5,7 @@
 #include <limits>
 #include <string_view>
 
+#include "app/busycursor.h"
 #include "app/datamod.h"
 #include "app/mysynedit.h"
 #include "app/positions.h"
@@ -17,15 +18,6 @@
 namespace corvanta::app {
 
 namespace {
-
-// The hourglass for as long as a request runs, however it ends.
-class BusyCursor {
-  public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 QString no_parser_message(const TMySynEdit& doc) {
     const int language = doc.languageIndex;

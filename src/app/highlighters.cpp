@@ -77,9 +77,9 @@ void apply_scheme(QsciLexer& lexer, std::span<const StyleClass> styles,
     const QFont font = editor_font();
     lexer.setDefaultFont(font);
     lexer.setDefaultColor(scheme_colour(TokenClass::identifier));
-    // Past the end of a line the editor shows its own colour; the text itself
-    // sits on white.
-    lexer.setDefaultPaper(QColor(bgr(kWindowColour)));
+    // The whole text area is white, past the ends of lines too: text on white
+    // blocks over a coloured page looks patchy.
+    lexer.setDefaultPaper(scheme_colour(TokenClass::blank));
     for (int style = 0; style <= kMaxStyle; ++style) {
         if (lexer.description(style).isEmpty()) continue;
         const TokenClass cls = class_of(styles, style);

@@ -37,10 +37,11 @@ TMySynEdit::TMySynEdit(const TeditorDataModule& data, QWidget* parent)
     setUtf8(true);
     setEolMode(EolWindows);
 
-    // Appearance: the window colour everywhere around the text, no frame.
+    // Appearance: white text area (as the highlighters paint it), the window
+    // colour around it, no frame.
     const QColor window = colour_of(kWindowColour);
     setFrameShape(QFrame::NoFrame);
-    setPaper(window);
+    setPaper(Qt::white);
     setEdgeMode(EdgeLine);
     setEdgeColumn(kRightEdgeColumn);
     setEdgeColor(window);

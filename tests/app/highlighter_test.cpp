@@ -62,8 +62,8 @@ TEST_F(Highlighters, CommonScheme) {
     EXPECT_EQ(cpp->color(QsciLexerCPP::Operator), kFuchsia);
     for (int style : {QsciLexerCPP::Default, QsciLexerCPP::Comment, QsciLexerCPP::Keyword})
         EXPECT_EQ(cpp->paper(style), kWhite) << style;
-    // Past the end of the lines the editor's own colour shows.
-    EXPECT_EQ(cpp->defaultPaper(), colour(kWindowColour));
+    // Past the end of the lines the page stays white.
+    EXPECT_EQ(cpp->defaultPaper(), kWhite);
 }
 
 TEST_F(Highlighters, SchemeExceptions) {
