@@ -12,20 +12,7 @@ namespace corvanta::app {
 namespace {
 
 using testing::ChartRig;
-
-// Three levels deep: the body, the branch, the loop.
-constexpr std::string_view kSample = "int f()\n"
-                                     "{\n"
-                                     "  a = 1;\n"
-                                     "  if (a) {\n"
-                                     "    while (b) {\n"
-                                     "      c();\n"
-                                     "    }\n"
-                                     "  } else {\n"
-                                     "    d();\n"
-                                     "  }\n"
-                                     "  e();\n"
-                                     "}";
+using testing::kSample;
 
 class Driver : public ::testing::Test {
   protected:

@@ -19,6 +19,20 @@
 
 namespace corvanta::app::testing {
 
+// Three levels deep: the body, the branch, the loop.
+inline constexpr std::string_view kSample = "int f()\n"
+                                            "{\n"
+                                            "  a = 1;\n"
+                                            "  if (a) {\n"
+                                            "    while (b) {\n"
+                                            "      c();\n"
+                                            "    }\n"
+                                            "  } else {\n"
+                                            "    d();\n"
+                                            "  }\n"
+                                            "  e();\n"
+                                            "}";
+
 class FakeWindow : public ChartWindow {
   public:
     TMySynEdit* active_document() override { return active; }

@@ -13,19 +13,7 @@ namespace corvanta::app {
 namespace {
 
 using testing::ChartRig;
-
-constexpr std::string_view kSample = "int f()\n"
-                                     "{\n"
-                                     "  a = 1;\n"
-                                     "  if (a) {\n"
-                                     "    while (b) {\n"
-                                     "      c();\n"
-                                     "    }\n"
-                                     "  } else {\n"
-                                     "    d();\n"
-                                     "  }\n"
-                                     "  e();\n"
-                                     "}";
+using testing::kSample;
 
 class Linking : public ::testing::Test {
   protected:
