@@ -1,6 +1,10 @@
 // Files keep their encoding and line endings, and saving never loses a version.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -55,7 +59,6 @@ protected:
         fs::create_directories(dir_);
     }
     void TearDown() override {
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(dir_);
     }
     fs::path dir_;
@@ -75,15 +78,26 @@ TEST_F(SaveTest, EachSaveKeepsThePreviousVersionAsBackup) {
 }
 
 TEST_F(SaveTest, FailedWriteLosesNothing) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write into read-only folders";
     const fs::path file = dir_ / "x.cpp";
     std::string error;
     ASSERT_TRUE(save_with_backup(file, "kept", error));
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(save_with_backup(file, "lost?", error));
+    {
+        // A one-byte file size limit makes every longer write fail, for root too.
+        rlimit old{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit tiny = old;
+        tiny.rlim_cur = 1;
+        const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+        const bool saved = save_with_backup(file, "lost?", error);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, old_handler);
+        EXPECT_FALSE(saved);
+    }
     EXPECT_FALSE(error.empty());
-    fs::permissions(dir_, fs::perms::owner_all);
     EXPECT_EQ(testing::read_text_file(file), "kept");
+    EXPECT_FALSE(fs::exists(backup_path(file)));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 TEST_F(SaveTest, FailedBackupKeepsTheFileAndLeavesNoTemporary) {
