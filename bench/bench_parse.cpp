@@ -41,8 +41,7 @@ std::string make_body(std::size_t bytes) {
     return body;
 }
 
-template <class Parser>
-void parse_body(benchmark::State& state) {
+template <class Parser> void parse_body(benchmark::State& state) {
     const std::string body = make_body(static_cast<std::size_t>(state.range(0)));
     Parser parser;
     parser_result result;

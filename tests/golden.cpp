@@ -19,8 +19,8 @@ std::vector<GoldenCase> discover_golden(std::string_view area, std::string_view 
         if (!entry.is_directory() || !fs::exists(entry.path() / expected)) continue;
         for (const auto& f : fs::directory_iterator(entry.path())) {
             if (f.path().stem() == "input") {
-                cases.push_back({std::string(area), entry.path().filename().string(),
-                                 entry.path(), f.path()});
+                cases.push_back(
+                    {std::string(area), entry.path().filename().string(), entry.path(), f.path()});
                 break;
             }
         }

@@ -12,10 +12,10 @@
 namespace corvanta::testing {
 
 struct GoldenCase {
-    std::string area;             // e.g. "flow"
-    std::string name;             // the case folder's name
-    std::filesystem::path dir;    // the case folder
-    std::filesystem::path input;  // input.<ext>
+    std::string area;            // e.g. "flow"
+    std::string name;            // the case folder's name
+    std::filesystem::path dir;   // the case folder
+    std::filesystem::path input; // input.<ext>
 };
 
 // Case folders under tests/<area>/<subdir> that hold an input.* file and expected.<kind>.
@@ -36,5 +36,7 @@ std::string golden_case_name(const GoldenCase& c);
 
 namespace corvanta::testing {
 // Keeps gtest from printing a case as raw bytes.
-inline void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.area << "/" << c.name; }
+inline void PrintTo(const GoldenCase& c, std::ostream* os) {
+    *os << c.area << "/" << c.name;
+}
 } // namespace corvanta::testing

@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <QTabWidget>
 
+#include "app/busycursor.h"
 #include "app/datamod.h"
 #include "app/linking.h"
-#include "app/busycursor.h"
 #include "app/mainform.h"
 #include "app/mysynedit.h"
 #include "app/sidepanel.h"

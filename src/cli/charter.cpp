@@ -226,7 +226,8 @@ int run_charter(const std::vector<std::string>& args, const std::vector<Emitter>
     }
 
     if (!result.success) {
-        const LineColumn lc = line_column(doc, static_cast<std::int64_t>(result.err_pos) + cut.offset);
+        const LineColumn lc =
+            line_column(doc, static_cast<std::int64_t>(result.err_pos) + cut.offset);
         err << opt.file << ":" << lc.line << ":" << lc.column << ": " << result.message << "\n";
         return 1;
     }

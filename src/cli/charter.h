@@ -11,11 +11,11 @@ namespace corvanta::cli {
 
 // What an output format gets to work from.
 struct ChartInput {
-    std::string code;        // the charted code (lines joined with CR LF)
-    std::string xmls;        // the parser's flow structure, ending with the end mark
+    std::string code; // the charted code (lines joined with CR LF)
+    std::string xmls; // the parser's flow structure, ending with the end mark
     int parser_slot = 0;
-    int level_index = 0;     // 0 all levels, n + 1 expansion level n
-    bool small = false;      // small display mode
+    int level_index = 0; // 0 all levels, n + 1 expansion level n
+    bool small = false;  // small display mode
 };
 
 // Produces the bytes of one output format; false with a message on failure.

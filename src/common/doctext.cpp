@@ -45,8 +45,8 @@ std::optional<LineCut> cut_lines(std::string_view doc, int first, int last) {
 }
 
 LineColumn line_column(std::string_view doc, std::int64_t pos) {
-    const std::size_t limit =
-        static_cast<std::size_t>(std::clamp<std::int64_t>(pos - 1, 0, static_cast<std::int64_t>(doc.size())));
+    const std::size_t limit = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(pos - 1, 0, static_cast<std::int64_t>(doc.size())));
     LineColumn lc;
     std::size_t line_start = 0;
     // A line break belongs to its line: the position after it starts the next one.

@@ -75,9 +75,12 @@ std::string cp1252_to_utf8(std::string_view s) {
     out.reserve(s.size() + s.size() / 8);
     for (char ch : s) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x80) out.push_back(ch);
-        else if (c < 0xA0) append_utf8(out, kCp1252High[c - 0x80]);
-        else append_utf8(out, c);
+        if (c < 0x80)
+            out.push_back(ch);
+        else if (c < 0xA0)
+            append_utf8(out, kCp1252High[c - 0x80]);
+        else
+            append_utf8(out, c);
     }
     return out;
 }
@@ -95,9 +98,13 @@ std::string utf8_to_cp1252(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
         int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : 3;
-        char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+        char32_t cp = extra == 0   ? c
+                      : extra == 1 ? (c & 0x1F)
+                      : extra == 2 ? (c & 0x0F)
+                                   : (c & 0x07);
         for (int k = 1; k <= extra && i + static_cast<std::size_t>(k) < s.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
+            cp =
+                (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
         out.push_back(utf8_to_cp1252_char(cp));
         i += static_cast<std::size_t>(extra) + 1;
     }
@@ -106,7 +113,8 @@ std::string utf8_to_cp1252(std::string_view s) {
 
 LineEnding detect_line_ending(std::string_view s) {
     const std::size_t i = s.find_first_of("\r\n");
-    if (i == std::string_view::npos || s[i] == '\n') return i == std::string_view::npos ? LineEnding::CrLf : LineEnding::Lf;
+    if (i == std::string_view::npos || s[i] == '\n')
+        return i == std::string_view::npos ? LineEnding::CrLf : LineEnding::Lf;
     return (i + 1 < s.size() && s[i + 1] == '\n') ? LineEnding::CrLf : LineEnding::Cr;
 }
 
@@ -157,8 +165,10 @@ std::string encode_text_file(std::string_view text, const TextFileFormat& format
 
 fs::path backup_path(const fs::path& file) {
     fs::path b = file;
-    if (file.has_extension()) b.replace_extension(".obak");
-    else b += ".obak";
+    if (file.has_extension())
+        b.replace_extension(".obak");
+    else
+        b += ".obak";
     return b;
 }
 
@@ -166,7 +176,8 @@ bool save_with_backup(const fs::path& file, std::string_view bytes, std::string&
     std::error_code ec;
     const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
     std::random_device rd;
-    const fs::path temp = dir / (".~" + file.filename().string() + "." + std::to_string(rd()) + ".tmp");
+    const fs::path temp =
+        dir / (".~" + file.filename().string() + "." + std::to_string(rd()) + ".tmp");
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -39,6 +39,7 @@ std::filesystem::path backup_path(const std::filesystem::path& file);
 // text goes to a temporary file in the same folder first; only when that is
 // complete does the old file become the backup and the new one take its
 // place. On failure nothing that existed is lost and `error` says why.
-bool save_with_backup(const std::filesystem::path& file, std::string_view bytes, std::string& error);
+bool save_with_backup(const std::filesystem::path& file, std::string_view bytes,
+                      std::string& error);
 
 } // namespace corvanta

@@ -4,27 +4,28 @@ namespace corvanta::flow {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 constexpr std::string_view kStatementOpen = "<statement>";
 constexpr std::string_view kStatementClose = "</statement>";
 
 // Keeps the count of open bodies while one parse_block call runs.
 class NestingScope {
-public:
+  public:
     explicit NestingScope(int& n) : n_(n) { ++n_; }
     ~NestingScope() { --n_; }
     NestingScope(const NestingScope&) = delete;
     NestingScope& operator=(const NestingScope&) = delete;
 
-private:
+  private:
     int& n_;
 };
 
 } // namespace
 
-Tcppsparser::Tcppsparser(const CDialect& dialect)
-    : tsparser(dialect.keywords), dialect_(dialect) {}
+Tcppsparser::Tcppsparser(const CDialect& dialect) : tsparser(dialect.keywords), dialect_(dialect) {}
 
 // ---------------------------------------------------------------------------
 // Tokenizer

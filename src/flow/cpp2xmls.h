@@ -11,12 +11,12 @@
 namespace corvanta::flow {
 
 inline constexpr keyword_entry kCppKeywords[] = {
-    {"RETURN", tk_return},     {"ABORT", tk_exit},    {"EXIT", tk_exit},
-    {"TRY", tk_try},           {"__TRY", tk_try},     {"CATCH", tk_except},
-    {"__EXCEPT", tk_except},   {"__FINALLY", tk_finally}, {"GOTO", tk_goto},
-    {"BREAK", tk_break},       {"CONTINUE", tk_continue}, {"IF", tk_if},
-    {"ELSE", tk_else},         {"FOR", tk_for},       {"WHILE", tk_while},
-    {"DO", tk_do},             {"SWITCH", tk_switch}, {"CASE", tk_case},
+    {"RETURN", tk_return},   {"ABORT", tk_exit},        {"EXIT", tk_exit},
+    {"TRY", tk_try},         {"__TRY", tk_try},         {"CATCH", tk_except},
+    {"__EXCEPT", tk_except}, {"__FINALLY", tk_finally}, {"GOTO", tk_goto},
+    {"BREAK", tk_break},     {"CONTINUE", tk_continue}, {"IF", tk_if},
+    {"ELSE", tk_else},       {"FOR", tk_for},           {"WHILE", tk_while},
+    {"DO", tk_do},           {"SWITCH", tk_switch},     {"CASE", tk_case},
     {"DEFAULT", tk_default},
 };
 
@@ -43,25 +43,21 @@ struct CDialect {
 };
 
 inline constexpr CDialect kCppDialect{
-    kCppKeywords,
-    make_charset("&*+-_", true, false),
-    make_charset("*-.>_", true, true),
-    true,
-    true,
+    kCppKeywords, make_charset("&*+-_", true, false), make_charset("*-.>_", true, true), true, true,
     true,
 };
 
 class Tcppsparser : public tsparser {
-public:
+  public:
     Tcppsparser() : Tcppsparser(kCppDialect) {}
 
-protected:
+  protected:
     explicit Tcppsparser(const CDialect& dialect);
 
     void next_token() override;
     bool parse_block(bool outer) override;
 
-private:
+  private:
     struct Flat {
         std::uint8_t kind;
         std::int32_t len;

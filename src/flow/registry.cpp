@@ -59,7 +59,8 @@ int parser_slot_of(int language) {
 
 int language_of_file(std::string_view file_name) {
     const std::size_t sep = file_name.find_last_of("/\\");
-    const std::string_view base = sep == std::string_view::npos ? file_name : file_name.substr(sep + 1);
+    const std::string_view base =
+        sep == std::string_view::npos ? file_name : file_name.substr(sep + 1);
     const std::size_t dot = base.rfind('.');
     if (dot == std::string_view::npos) return kLanguageCpp;
     std::string ext(base.substr(dot));
@@ -80,7 +81,9 @@ int language_from_name(std::string_view name) {
     return -1;
 }
 
-std::string_view dialog_filter() { return kDialogFilter; }
+std::string_view dialog_filter() {
+    return kDialogFilter;
+}
 
 namespace {
 

@@ -52,7 +52,7 @@ std::string_view dialog_filter();
 
 // Owns one parser per filled slot; slots whose parser is not built are empty.
 class ParserRegistry {
-public:
+  public:
     ParserRegistry();
     ~ParserRegistry();
     ParserRegistry(const ParserRegistry&) = delete;
@@ -61,7 +61,7 @@ public:
     // nullptr for an empty or out-of-range slot.
     tsparser* parser(int slot) const;
 
-private:
+  private:
     std::array<std::unique_ptr<tsparser>, kParserSlotCount> slots_;
 };
 

@@ -9,44 +9,48 @@ namespace corvanta::flow {
 namespace {
 
 constexpr std::array<std::string_view, 34> kErrorTexts = {
-    "",                                      // 0
-    "here should be \"do\"",                 // 1
-    "here should be \"of\"",                 // 2
-    "here should be \":\"",                  // 3
-    "here should be \"until\"",              // 4
-    "here should be \"while\"",              // 5
-    "here should be \"{\"",                  // 6
-    "here should be \"}\"",                  // 7
-    "",                                      // 8
-    "here should be \"end if\"",             // 9
-    "here should be enter",                  // 10
-    "here should be \"next\"",               // 11
-    "here should be \"case\"",               // 12
-    "here should be \"end choose\"",         // 13
-    "here should be \"*/\"",                 // 14
-    "here should be \"loop\"",               // 15
-    "here should be quotation mark",         // 16
-    "here should be \"]\"",                  // 17
-    "here should be \")\"",                  // 18
-    "here should be \"}\"",                  // 19
-    "here should be parameter of function",  // 20
-    "here should be \"then\"",               // 21
-    "here should be \"=\"",                  // 22
-    "Unexpected End Of File",                // 23
-    "Error In Statement",                    // 24
-    "Error In Expression",                   // 25
-    "yeah!! NO error",                       // 26
-    "unknown error",                         // 27
-    "here should be Identifier",             // 28
-    "here should be \"to\"",                 // 29
-    "syntax error",                          // 30
-    "here should be \";\"",                  // 31
-    "here should be \".\"",                  // 32
-    "Nesting Too Deep",                      // 33
+    "",                                     // 0
+    "here should be \"do\"",                // 1
+    "here should be \"of\"",                // 2
+    "here should be \":\"",                 // 3
+    "here should be \"until\"",             // 4
+    "here should be \"while\"",             // 5
+    "here should be \"{\"",                 // 6
+    "here should be \"}\"",                 // 7
+    "",                                     // 8
+    "here should be \"end if\"",            // 9
+    "here should be enter",                 // 10
+    "here should be \"next\"",              // 11
+    "here should be \"case\"",              // 12
+    "here should be \"end choose\"",        // 13
+    "here should be \"*/\"",                // 14
+    "here should be \"loop\"",              // 15
+    "here should be quotation mark",        // 16
+    "here should be \"]\"",                 // 17
+    "here should be \")\"",                 // 18
+    "here should be \"}\"",                 // 19
+    "here should be parameter of function", // 20
+    "here should be \"then\"",              // 21
+    "here should be \"=\"",                 // 22
+    "Unexpected End Of File",               // 23
+    "Error In Statement",                   // 24
+    "Error In Expression",                  // 25
+    "yeah!! NO error",                      // 26
+    "unknown error",                        // 27
+    "here should be Identifier",            // 28
+    "here should be \"to\"",                // 29
+    "syntax error",                         // 30
+    "here should be \";\"",                 // 31
+    "here should be \".\"",                 // 32
+    "Nesting Too Deep",                     // 33
 };
 
-char lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-char upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char lower_ascii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+char upper_ascii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // One stop rule of skip_to(): the kinds it stops at, whether it returns the end of
 // the stop token or the position before it, the kinds at which it gives up, and
@@ -61,22 +65,30 @@ struct SkipMode {
 };
 
 constexpr std::array<SkipMode, 14> kSkipModes = {{
-    {{tk_semicolon}, 1, false, {tk_eof}, 1, err_expect_semicolon},                    // 0
-    {{tk_then}, 1, false, {tk_semicolon, tk_eof}, 2, err_expect_then},                // 1
-    {{tk_do}, 1, false, {tk_semicolon, tk_eof}, 2, err_expect_do},                    // 2
-    {{tk_of}, 1, false, {tk_semicolon, tk_eof}, 2, err_expect_of},                    // 3
-    {{tk_colon, tk_label}, 2, false, {tk_semicolon, tk_eof}, 2, err_expect_colon},    // 4
-    {{tk_except, tk_semicolon, tk_else, tk_end, tk_until, tk_finally}, 6, true, {tk_eof}, 1,
-     err_expect_semicolon},                                                           // 5
-    {{tk_except, tk_semicolon, tk_end, tk_until, tk_finally, tk_eol}, 6, true, {tk_eof}, 1,
-     err_expect_semicolon},                                                           // 6
-    {{tk_semicolon, tk_eol}, 2, false, {tk_eof}, 1, err_expect_enter},                // 7
-    {{tk_eol}, 1, false, {tk_eof}, 1, err_expect_enter},                              // 8
-    {{tk_semicolon}, 1, false, {tk_eof}, 1, err_expect_semicolon},                    // 9
-    {{tk_then}, 1, false, {tk_semicolon, tk_eof, tk_eol}, 3, err_expect_then},        // 10
+    {{tk_semicolon}, 1, false, {tk_eof}, 1, err_expect_semicolon},                 // 0
+    {{tk_then}, 1, false, {tk_semicolon, tk_eof}, 2, err_expect_then},             // 1
+    {{tk_do}, 1, false, {tk_semicolon, tk_eof}, 2, err_expect_do},                 // 2
+    {{tk_of}, 1, false, {tk_semicolon, tk_eof}, 2, err_expect_of},                 // 3
+    {{tk_colon, tk_label}, 2, false, {tk_semicolon, tk_eof}, 2, err_expect_colon}, // 4
+    {{tk_except, tk_semicolon, tk_else, tk_end, tk_until, tk_finally},
+     6,
+     true,
+     {tk_eof},
+     1,
+     err_expect_semicolon}, // 5
+    {{tk_except, tk_semicolon, tk_end, tk_until, tk_finally, tk_eol},
+     6,
+     true,
+     {tk_eof},
+     1,
+     err_expect_semicolon},                                                             // 6
+    {{tk_semicolon, tk_eol}, 2, false, {tk_eof}, 1, err_expect_enter},                  // 7
+    {{tk_eol}, 1, false, {tk_eof}, 1, err_expect_enter},                                // 8
+    {{tk_semicolon}, 1, false, {tk_eof}, 1, err_expect_semicolon},                      // 9
+    {{tk_then}, 1, false, {tk_semicolon, tk_eof, tk_eol}, 3, err_expect_then},          // 10
     {{tk_then, tk_goto}, 2, false, {tk_semicolon, tk_eof, tk_eol}, 3, err_expect_then}, // 11
-    {{tk_paren}, 1, false, {tk_semicolon, tk_eof}, 2, err_expect_parameter},          // 12
-    {{tk_lbrace}, 1, false, {tk_semicolon, tk_eof}, 2, err_expect_lbrace},            // 13
+    {{tk_paren}, 1, false, {tk_semicolon, tk_eof}, 2, err_expect_parameter},            // 12
+    {{tk_lbrace}, 1, false, {tk_semicolon, tk_eof}, 2, err_expect_lbrace},              // 13
 }};
 
 bool contains(const std::uint8_t* first, std::uint8_t count, std::uint8_t kind) {
@@ -148,9 +160,13 @@ bool tsparser::guard_end_of_text() {
     return false;
 }
 
-void tsparser::next_token() { guard_end_of_text(); }
+void tsparser::next_token() {
+    guard_end_of_text();
+}
 
-bool tsparser::parse_block(bool) { return false; }
+bool tsparser::parse_block(bool) {
+    return false;
+}
 
 int tsparser::advance() {
     tok_pos += tok_len;

@@ -235,7 +235,7 @@ struct parser_result {
 };
 
 class tsparser {
-public:
+  public:
     virtual ~tsparser() = default;
     tsparser(const tsparser&) = delete;
     tsparser& operator=(const tsparser&) = delete;
@@ -243,7 +243,7 @@ public:
     // Parses `text` and fills `result`; returns result.success.
     bool parse(parser_result& result, std::string_view text);
 
-protected:
+  protected:
     explicit tsparser(std::span<const keyword_entry> table);
 
     // The tokenizer: reads the token that starts at tok_pos. The base version is

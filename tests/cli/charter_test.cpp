@@ -33,8 +33,9 @@ std::filesystem::path write_temp(const std::string& name, const std::string& tex
 TEST(Charter, WritesXmlsOfStandardInput) {
     const Outcome r = run({"--emit", "xmls", "-"}, "{\n  a = 1;\n  if (a) b(); else c();\n}\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "<statement>1-1<code/>6-11<if>16-21<statement>23-23<code/>23-26</statement>"
-                     "26-26<statement>33-33<code/>33-36</statement>36-36</if>36-36</statement>42-42\n");
+    EXPECT_EQ(r.out,
+              "<statement>1-1<code/>6-11<if>16-21<statement>23-23<code/>23-26</statement>"
+              "26-26<statement>33-33<code/>33-36</statement>36-36</if>36-36</statement>42-42\n");
 }
 
 TEST(Charter, ParseErrorGivesStatusOneAndAPositionedMessage) {
@@ -64,7 +65,8 @@ TEST(Charter, LanguageComesFromTheNameOrTheOption) {
     // In C# a word runs on to the next ';' even past a keyword; in C it stops there.
     const std::string code = "x if (y) z();\n";
     const auto cs = write_temp("lang.cs", code);
-    EXPECT_EQ(run({"--emit", "xmls", cs.string()}).out, "<statement>1-1<code/>1-13</statement>16-16\n");
+    EXPECT_EQ(run({"--emit", "xmls", cs.string()}).out,
+              "<statement>1-1<code/>1-13</statement>16-16\n");
     const Outcome forced = run({"--emit", "xmls", "--language", "c/c++", cs.string()});
     EXPECT_NE(forced.out, "<statement>1-1<code/>1-13</statement>16-16\n");
     EXPECT_EQ(run({"--emit", "xmls", "--language", "11", "-"}, code).out,

@@ -22,7 +22,7 @@ TEST(TextFile, RoundTripsByteForByte) {
         "int a;\nint b;",
         "mac\rstyle\r",
         "\xEF\xBB\xBFwith bom\n\xC3\xA9t\xC3\xA9\n",
-        "caf\xE9 \x80 \x81 \x9F\r\n",  // Windows-1252, including unassigned bytes
+        "caf\xE9 \x80 \x81 \x9F\r\n", // Windows-1252, including unassigned bytes
         "",
         "no line break",
     };
@@ -52,15 +52,13 @@ TEST(TextFile, BackupNames) {
 }
 
 class SaveTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("corvanta_save_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
-    void TearDown() override {
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { fs::remove_all(dir_); }
     fs::path dir_;
 };
 

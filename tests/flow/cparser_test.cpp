@@ -20,13 +20,13 @@ struct ErrorCase {
 
 // Code, the error it reports and where; the message comes from the error table.
 const ErrorCase kCppErrors[] = {
-    {"x", err_unexpected_eof, 3, 5},                           // last word without ';'
-    {"if x;", err_expect_parameter, 5, 5},                     // no group after if
+    {"x", err_unexpected_eof, 3, 5},       // last word without ';'
+    {"if x;", err_expect_parameter, 5, 5}, // no group after if
     {"for ;", err_expect_parameter, 6, 5},
     {"catch x", err_expect_parameter, 8, 5},
-    {"if (a)", err_statement, 8, 5},                           // single body at end of text
-    {"if (a) { b; ", err_expect_semicolon, 14, 5},             // body never closed
-    {"a = \"abc", err_expect_semicolon, 10, 5},                // string runs to the end
+    {"if (a)", err_statement, 8, 5},               // single body at end of text
+    {"if (a) { b; ", err_expect_semicolon, 14, 5}, // body never closed
+    {"a = \"abc", err_expect_semicolon, 10, 5},    // string runs to the end
     {"do x(); y", err_expect_while, 10, 5},
     {"do { a;", err_expect_rbrace_do, 9, 5},
     {"switch (v) case", err_expect_lbrace, 17, 5},
@@ -34,7 +34,7 @@ const ErrorCase kCppErrors[] = {
     {"switch (v) { case 1 ; }", err_expect_colon, 22, 5},
     {"switch (v) { case 1: x;", err_expect_rbrace, 25, 5},
     {"return 1", err_expect_semicolon, 10, 5},
-    {"f(a", err_expect_semicolon, 5, 5},                       // group runs to the end
+    {"f(a", err_expect_semicolon, 5, 5}, // group runs to the end
 };
 
 TEST(CppErrors, ReportCodeAndPosition) {
@@ -118,13 +118,73 @@ TEST(HostileInput, BinaryJunkNeverCrashes) {
 // Random code from a vocabulary that exercises every tokenizer and parser path.
 std::string random_code(std::mt19937& rng) {
     static const std::vector<std::string_view> vocab = {
-        "if", "else", "for", "while", "do", "switch", "case", "default", "break", "return",
-        "goto", "continue", "try", "catch", "__except", "__finally", "finally", "foreach",
-        "exit", "abort", "x", "f", "a.b", "p->q", "-1", "*p", "&r", "_u", "@v", "lbl", "+",
-        "(", ")", "(", ")", "{", "}", "{", "}", ";", ";", ";", ":", "::", "?", "=", ",",
-        "\"s\"", "'c'", "\"open", "\"e\\\"q\"", "/* c */", "/* open", "// line\r\n",
-        "//\\\r\nmore\r\n", "#define X\r\n", "\r\n", " ", "\t", "\n", "1", "é", "\\", "/",
-        "Return", "IF", "ELSE",
+        "if",
+        "else",
+        "for",
+        "while",
+        "do",
+        "switch",
+        "case",
+        "default",
+        "break",
+        "return",
+        "goto",
+        "continue",
+        "try",
+        "catch",
+        "__except",
+        "__finally",
+        "finally",
+        "foreach",
+        "exit",
+        "abort",
+        "x",
+        "f",
+        "a.b",
+        "p->q",
+        "-1",
+        "*p",
+        "&r",
+        "_u",
+        "@v",
+        "lbl",
+        "+",
+        "(",
+        ")",
+        "(",
+        ")",
+        "{",
+        "}",
+        "{",
+        "}",
+        ";",
+        ";",
+        ";",
+        ":",
+        "::",
+        "?",
+        "=",
+        ",",
+        "\"s\"",
+        "'c'",
+        "\"open",
+        "\"e\\\"q\"",
+        "/* c */",
+        "/* open",
+        "// line\r\n",
+        "//\\\r\nmore\r\n",
+        "#define X\r\n",
+        "\r\n",
+        " ",
+        "\t",
+        "\n",
+        "1",
+        "é",
+        "\\",
+        "/",
+        "Return",
+        "IF",
+        "ELSE",
     };
     std::string code;
     const int n = static_cast<int>(rng() % 40);

@@ -53,7 +53,7 @@ TEST(ErrorTable, MessagesAreExact) {
 
 // Exposes the primitives so they can be driven one by one.
 class ProbeParser : public Tcppsparser {
-public:
+  public:
     void load(std::string_view text) {
         code = std::string(text) + kEndMark;
         code_len = static_cast<std::int32_t>(code.size());
@@ -64,10 +64,10 @@ public:
     using tsparser::advance;
     using tsparser::emit_end;
     using tsparser::emit_span;
-    using tsparser::skip_to;
     using tsparser::err_code;
     using tsparser::err_pos;
     using tsparser::out;
+    using tsparser::skip_to;
     using tsparser::tok_kind;
     using tsparser::tok_len;
     using tsparser::tok_pos;
@@ -106,8 +106,10 @@ TEST(Primitives, SkipToModes) {
         p.load(c.text);
         p.err_code = err_no_error;
         EXPECT_EQ(p.skip_to(c.mode), c.result) << c.text << " mode " << c.mode;
-        if (c.error >= 0) EXPECT_EQ(p.err_code, c.error) << c.text;
-        else EXPECT_EQ(p.err_code, err_no_error) << c.text;
+        if (c.error >= 0)
+            EXPECT_EQ(p.err_code, c.error) << c.text;
+        else
+            EXPECT_EQ(p.err_code, err_no_error) << c.text;
     }
 }
 
@@ -146,7 +148,7 @@ TEST(Driver, EndMarkInsideTheTextEndsIt) {
     Tcppsparser parser;
     parser_result a;
     parser_result b;
-    parser.parse(a, std::string("x;\x01 if (") );
+    parser.parse(a, std::string("x;\x01 if ("));
     parser.parse(b, "x;");
     EXPECT_EQ(a.xmls, b.xmls);
     EXPECT_EQ(a.success, 1);

@@ -10,10 +10,10 @@
 namespace corvanta::flow::reference {
 
 class LiteralCParser : public Tcppsparser {
-public:
+  public:
     explicit LiteralCParser(const CDialect& d) : Tcppsparser(d), d_(d) {}
 
-protected:
+  protected:
     void next_token() override {
         if (guard_end_of_text()) return;
         const char c = at(tok_pos);
@@ -43,12 +43,15 @@ protected:
             tok_kind = scope ? tk_scope : tk_colon;
             tok_len = scope ? 2 : 1;
         } else {
-            tok_kind = c == ';' ? tk_semicolon : c == '{' ? tk_lbrace : c == '}' ? tk_rbrace : tk_char;
+            tok_kind = c == ';'   ? tk_semicolon
+                       : c == '{' ? tk_lbrace
+                       : c == '}' ? tk_rbrace
+                                  : tk_char;
             tok_len = 1;
         }
     }
 
-private:
+  private:
     std::int32_t line_end(std::int32_t p) const {
         while (at(p) != kEndMark && at(p) != '\r' && !(d_.lf_ends_line && at(p) == '\n')) ++p;
         return p;
@@ -130,8 +133,8 @@ private:
             for (;;) {
                 i = line_end(i);
                 if (at(i) == '\r' && at(i - 1) == '\\') {
-                    ++i;                            // over the CR
-                    if (at(i) != kEndMark) ++i;     // and the character after it
+                    ++i;                        // over the CR
+                    if (at(i) != kEndMark) ++i; // and the character after it
                     continue;
                 }
                 break;

@@ -12,11 +12,16 @@ TEST(LanguageOfFile, FollowsTheMaskOrder) {
         int language;
     };
     const Case cases[] = {
-        {"a.CPP", 1},     {"a.c", 1},         {"dir/x.h", 1},    {"x.hpp", 1},
-        {"x.cs", 11},     {"x.vb", 12},       {"x.vbs", 10},     {"x.inc", 8},
-        {"x.bas", 2},     {"x.frm", 2},       {"x.java", 3},     {"x.js", 9},
-        {"x.pl", 5},      {"x.prg", 7},       {"x.pas", 6},      {"Makefile", 1},
-        {"notes.txt", 1}, {"x.d", 6},         {"x.j", 3},        {"x.in", 8},
+        {"a.CPP", 1},       {"a.c", 1},
+        {"dir/x.h", 1},     {"x.hpp", 1},
+        {"x.cs", 11},       {"x.vb", 12},
+        {"x.vbs", 10},      {"x.inc", 8},
+        {"x.bas", 2},       {"x.frm", 2},
+        {"x.java", 3},      {"x.js", 9},
+        {"x.pl", 5},        {"x.prg", 7},
+        {"x.pas", 6},       {"Makefile", 1},
+        {"notes.txt", 1},   {"x.d", 6},
+        {"x.j", 3},         {"x.in", 8},
         {"dir.v1/file", 1}, {"C:\\src\\m.PHP", 8},
     };
     for (const Case& c : cases) EXPECT_EQ(language_of_file(c.file), c.language) << c.file;
