@@ -126,3 +126,19 @@ TEST(Charter, FailedParseIsStillLaidOut) {
 
 } // namespace
 } // namespace corvanta::cli
+
+namespace corvanta::cli {
+namespace {
+
+// The sample opens at line 45, inside next_token (lines 42..73): that body must
+// chart cleanly, and every construct in it must show.
+TEST(Charter, ShippedSampleChartsItsFunction) {
+    const std::string sample = std::string(CORVANTA_TESTS_DIR) + "/../data/sample.cpp";
+    const Outcome r = run({"--lines", "42-73", sample});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* shape : {"P_WHILE", "P_switch", "P_case", "p_else", "p_if", "P_return"})
+        EXPECT_NE(r.out.find(shape), std::string::npos) << shape;
+}
+
+} // namespace
+} // namespace corvanta::cli
