@@ -25,13 +25,13 @@ bool small_enough_for_reference(const std::string& code) {
     return deepest <= 10;
 }
 
-void check(tsparser& fast, tsparser& literal, const std::string& code) {
+void check(tsparser& fast, reference::LiteralCParser& literal, const std::string& code) {
     parser_result a;
     fast.parse(a, code);
     if (a.xmls.empty() || a.xmls.back() != kEndMark) std::abort();
     if (!small_enough_for_reference(code)) return;
     parser_result b;
-    literal.parse(b, code);
+    if (!literal.parse_within_budget(b, code)) return; // too costly to read word for word
     if (a.xmls != b.xmls || a.success != b.success || a.message != b.message ||
         a.err_pos != b.err_pos || a.err_len != b.err_len)
         std::abort();
@@ -44,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Tcsparser cs;
     static reference::LiteralCParser literal_cpp(kCppDialect);
     static reference::LiteralCParser literal_cs(kCsDialect);
+    literal_cpp.set_budget(200000);
+    literal_cs.set_budget(200000);
     const std::string code(reinterpret_cast<const char*>(data), size);
     check(cpp, literal_cpp, code);
     check(cs, literal_cs, code);

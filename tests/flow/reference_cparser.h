@@ -4,17 +4,38 @@
 // check on small inputs that the production tokenizer gives the same results.
 #pragma once
 
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
 #include "flow/cpp2xmls.h"
 #include "flow/cs2xmls.h"
 
 namespace corvanta::flow::reference {
 
+// Thrown when a parse has read more tokens than its budget allows.
+struct BudgetExceeded {};
+
 class LiteralCParser : public Tcppsparser {
   public:
     explicit LiteralCParser(const CDialect& d) : Tcppsparser(d), d_(d) {}
 
+    // Token reads allowed per parse before it gives up with BudgetExceeded:
+    // words and groups nested in turn make the reading exponential.
+    void set_budget(std::uint64_t reads) { budget_ = reads; }
+    bool parse_within_budget(parser_result& result, std::string_view text) {
+        left_ = budget_;
+        try {
+            parse(result, text);
+            return true;
+        } catch (const BudgetExceeded&) {
+            return false;
+        }
+    }
+
   protected:
     void next_token() override {
+        if (left_-- == 0) throw BudgetExceeded{};
         if (guard_end_of_text()) return;
         const char c = at(tok_pos);
         const auto uc = static_cast<unsigned char>(c);
@@ -148,6 +169,8 @@ class LiteralCParser : public Tcppsparser {
     }
 
     const CDialect& d_;
+    std::uint64_t budget_ = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t left_ = std::numeric_limits<std::uint64_t>::max();
 };
 
 } // namespace corvanta::flow::reference
