@@ -10,6 +10,6 @@ corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 # Each case keeps its own name so inputs with the same base name do not collide.
 for f in "$root"/tests/flow/cases/*/input.*; do cp "$f" "$corpus/$(basename "$(dirname "$f")")"; done
-"$bin"/fuzz_cparsers -seed="$seed" -runs="$runs" -max_total_time=600 -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
+"$bin"/fuzz_cparsers -artifact_prefix="$bin/" -seed="$seed" -runs="$runs" -max_total_time=600 -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
   -print_final_stats=1 "$corpus" 2>&1 | tail -n 25
 echo "fuzz_cparsers: no crash or mismatch (seed $seed, at most $runs runs)"
