@@ -1,12 +1,10 @@
 #include "cli/charter.h"
 
-#include <charconv>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 
 #include "chart/xmls2script.h"
+#include "cli/cli_io.h"
 #include "common/doctext.h"
 #include "flow/registry.h"
 
@@ -33,17 +31,6 @@ struct Options {
     bool small = false;
     std::string output;
 };
-
-struct UsageError {
-    std::string message;
-};
-
-std::optional<int> to_int(std::string_view s) {
-    int v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
-    return v;
-}
 
 std::optional<std::pair<int, int>> parse_line_range(std::string_view s) {
     const std::size_t dash = s.find('-');
@@ -97,20 +84,6 @@ Options parse_options(const std::vector<std::string>& args) {
     }
     if (!have_file) throw UsageError{"no FILE given"};
     return o;
-}
-
-bool read_input(const std::string& file, std::istream& in, std::string& bytes) {
-    std::ostringstream s;
-    if (file == "-") {
-        s << in.rdbuf();
-    } else {
-        std::ifstream f(file, std::ios::binary);
-        if (!f) return false;
-        s << f.rdbuf();
-        if (f.bad()) return false;
-    }
-    bytes = std::move(s).str();
-    return true;
 }
 
 // Texts end with the end mark; on a terminal it reads better as a newline.
@@ -212,17 +185,9 @@ int run_charter(const std::vector<std::string>& args, const std::vector<Emitter>
         err << "corvanta-chart: " << error << "\n";
         return 2;
     }
-    if (opt.output.empty()) {
-        out.write(produced.data(), static_cast<std::streamsize>(produced.size()));
-        out.flush();
-    } else {
-        std::ofstream f(opt.output, std::ios::binary);
-        f.write(produced.data(), static_cast<std::streamsize>(produced.size()));
-        f.close();
-        if (!f) {
-            err << "corvanta-chart: cannot write '" << opt.output << "'\n";
-            return 2;
-        }
+    if (!write_output(opt.output, produced, out, error)) {
+        err << "corvanta-chart: " << error << "\n";
+        return 2;
     }
 
     if (!result.success) {

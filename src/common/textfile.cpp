@@ -172,23 +172,49 @@ fs::path backup_path(const fs::path& file) {
     return b;
 }
 
-bool save_with_backup(const fs::path& file, std::string_view bytes, std::string& error) {
+namespace {
+
+// Writes `bytes` to a new temporary file beside `file`; its path, or an empty
+// path with `error` set.
+fs::path write_temporary(const fs::path& file, std::string_view bytes, std::string& error) {
     std::error_code ec;
     const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
     std::random_device rd;
     const fs::path temp =
         dir / (".~" + file.filename().string() + "." + std::to_string(rd()) + ".tmp");
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temp, ec);
-            error = "Cannot write " + file.string();
-            return false;
-        }
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+        out.close();
+        fs::remove(temp, ec);
+        error = "Cannot write " + file.string();
+        return {};
     }
+    return temp;
+}
+
+} // namespace
+
+bool write_file_atomically(const fs::path& file, std::string_view bytes, std::string& error) {
+    const fs::path temp = write_temporary(file, bytes, error);
+    if (temp.empty()) return false;
+    std::error_code ec;
+    if (fs::exists(file, ec)) fs::permissions(temp, fs::status(file, ec).permissions(), ec);
+    fs::rename(temp, file, ec);
+    if (ec) {
+        error = "Cannot replace " + file.string() + ": " + ec.message();
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return false;
+    }
+    return true;
+}
+
+bool save_with_backup(const fs::path& file, std::string_view bytes, std::string& error) {
+    std::error_code ec;
+    const fs::path temp = write_temporary(file, bytes, error);
+    if (temp.empty()) return false;
     const fs::path backup = backup_path(file);
     const bool existed = fs::exists(file, ec);
     if (existed) {

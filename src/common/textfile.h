@@ -42,4 +42,10 @@ std::filesystem::path backup_path(const std::filesystem::path& file);
 bool save_with_backup(const std::filesystem::path& file, std::string_view bytes,
                       std::string& error);
 
+// Writes `bytes` to `file` through a temporary file in the same folder that is
+// renamed into place once complete, so readers never see a half-written file
+// and a failed write leaves any old file untouched. No backup is kept.
+bool write_file_atomically(const std::filesystem::path& file, std::string_view bytes,
+                           std::string& error);
+
 } // namespace corvanta

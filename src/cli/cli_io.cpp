@@ -1,0 +1,48 @@
+#include "cli/cli_io.h"
+
+#include <charconv>
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "common/textfile.h"
+
+namespace corvanta::cli {
+
+bool read_input(const std::string& file, std::istream& in, std::string& bytes) {
+    std::ostringstream s;
+    if (file == "-") {
+        s << in.rdbuf();
+    } else {
+        std::ifstream f(file, std::ios::binary);
+        if (!f) return false;
+        s << f.rdbuf();
+        if (f.bad()) return false;
+    }
+    bytes = std::move(s).str();
+    return true;
+}
+
+bool write_output(const std::string& path, std::string_view bytes, std::ostream& out,
+                  std::string& error) {
+    if (path.empty()) {
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) error = "cannot write to standard output";
+        return static_cast<bool>(out);
+    }
+    std::string why;
+    if (write_file_atomically(path, bytes, why)) return true;
+    error = "cannot write '" + path + "'";
+    return false;
+}
+
+std::optional<int> to_int(std::string_view s) {
+    int v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+} // namespace corvanta::cli
