@@ -15,20 +15,9 @@
 
 namespace corvanta::app {
 
-HighlighterKind highlighter_of(int language) {
-    if (language < 0 || language >= static_cast<int>(kHighlighterOfLanguage.size()))
-        return HighlighterKind::general;
-    return kHighlighterOfLanguage[static_cast<std::size_t>(language)];
-}
-
 LanguageGuess guess_language(std::string_view file_name) {
     const int language = flow::language_of_file(file_name);
-    return {language, highlighter_of(language)};
-}
-
-int language_of_filter_entry(int entry, std::string_view file_name) {
-    if (entry <= 1 || entry > kFilterEntryCount) return flow::language_of_file(file_name);
-    return entry - 1;
+    return {language, flow::highlighter_of(language)};
 }
 
 namespace {
@@ -257,24 +246,19 @@ QImage bookmark_glyph(int k) {
 
 } // namespace
 
-TeditorDataModule::TeditorDataModule()
-    : registry_(std::make_unique<flow::ParserRegistry>()),
-      converter_(std::make_unique<chart::txml2script>()) {
+TeditorDataModule::TeditorDataModule() : pipeline_(std::make_unique<chart::ChartPipeline>()) {
     for (int k = 0; k < kBookmarkCount; ++k)
         bookmarks_[static_cast<std::size_t>(k)] = bookmark_glyph(k);
 }
 
-TeditorDataModule::~TeditorDataModule() {
-    registry_.reset();
-    converter_.reset();
-}
+TeditorDataModule::~TeditorDataModule() = default;
 
 const QImage& TeditorDataModule::bookmark_image(int k) const {
     return bookmarks_[static_cast<std::size_t>(std::clamp(k, 0, kBookmarkCount - 1))];
 }
 
 QsciLexer* TeditorDataModule::create_highlighter(int language, QObject* parent) const {
-    switch (highlighter_of(language)) {
+    switch (flow::highlighter_of(language)) {
     case HighlighterKind::general:
         return keyword_highlighter(general_language(), parent);
     case HighlighterKind::cpp:

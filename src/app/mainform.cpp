@@ -244,8 +244,8 @@ void TMainform::build_tool_bar() {
     // Present but hidden: it follows the active document's language.
     cbxHighlighter_ = new QComboBox(tool_bar_);
     cbxHighlighter_->setObjectName(QStringLiteral("cbxHighlighter"));
-    for (const flow::Language& language : flow::kLanguages)
-        cbxHighlighter_->addItem(text_of(language.name));
+    for (int language = 0; language < flow::kLanguageCount; ++language)
+        cbxHighlighter_->addItem(text_of(flow::language_name(language)));
     cbxHighlighter_->setToolTip(QStringLiteral("Select program language here"));
     cbxHighlighter_->setFixedWidth(kLanguageBoxWidth);
     connect(cbxHighlighter_, &QComboBox::activated, this, &TMainform::language_changed);

@@ -43,7 +43,7 @@ TMySynEdit* TMainform::create_document_editor() {
     ++building_;
     auto* doc = new TMySynEdit(data_, pages_);
     doc->hide();
-    doc->set_language(flow::kLanguageCpp);
+    doc->set_language(flow::lang::cpp);
     unbind_editor_keys(*doc);
     // A new editor shows line numbers when the command says so.
     doc->set_line_numbers_visible(action("ShowLineNo")->isChecked());
@@ -129,7 +129,7 @@ TMySynEdit* TMainform::open_file(const QString& file_name, int choice, bool reme
         set_tab_caption(doc, file_title(path));
         const QByteArray name = path.toUtf8();
         doc->set_language(
-            language_of_filter_entry(choice, std::string_view(name.constData(), name.size())));
+            flow::language_of_filter_entry(choice, std::string_view(name.constData(), name.size())));
         doc->load_text(file->text);
         formats_[doc] = file->format;
     }

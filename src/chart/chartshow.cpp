@@ -11,24 +11,31 @@
 
 namespace corvanta::chart {
 
-bool show_script(tmirtgrid& grid, std::string_view script, std::string_view code) {
+bool show_script(tmirtgrid& grid, const ScriptModel& script, std::string_view label_text,
+                 std::int64_t label_offset, bool labels_need_end_mark) {
     grid.enable_painting(false, false);
     grid.reset_cells(grid.col_count(), grid.row_count());
     // Without code there is nothing the cells could stand for.
-    if (script.empty() || code.empty()) return false;
-    const std::optional<ScriptHeader> header = read_script_header(script);
+    if (label_text.empty()) return false;
+    const std::optional<ScriptHeader>& header = script.header();
     if (!header || header->colcount < 1 || header->rowcount < 1) return false;
     grid.reset_cells(header->colcount, header->rowcount);
     grid.centre_on(2, 1);
-    for (const ScriptEntry& entry : read_script_entries(script)) {
-        // Computed wide: a hostile offset must not overflow into a valid column.
-        const long long column = static_cast<long long>(entry.col) - header->offset;
-        if (column < 0 || column >= grid.col_count()) continue;
-        grid.set_cell(int(column), entry.row, QString::fromStdString(entry.shape));
-    }
-    grid.set_script(QString::fromStdString(build_label_list(script, code)));
+    for (const ScriptEntry& entry : script.entries())
+        grid.set_cell(entry.gcol, entry.row, QString::fromStdString(entry.shape));
+    if (!labels_need_end_mark || script.reached_end_mark())
+        grid.set_script(QString::fromStdString(script.label_list(label_text, label_offset)));
     grid.enable_painting(true, true);
     return true;
+}
+
+bool show_script(tmirtgrid& grid, std::string_view script, std::string_view code) {
+    if (script.empty()) {
+        grid.enable_painting(false, false);
+        grid.reset_cells(grid.col_count(), grid.row_count());
+        return false;
+    }
+    return show_script(grid, ScriptModel(script), code);
 }
 
 namespace {

@@ -3,22 +3,29 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "chart/chartpaint.h"
+#include "chart/script.h"
 
 namespace corvanta::chart {
 
 class tmirtgrid;
 
-// Shows `script` on the grid the way the chart driver does: painting off, the old
-// chart cleared, the grid resized to the script's column and row counts, each
-// entry's shape put at grid column (column - offset) and its row (later entries
-// replace earlier ones), the label list built from `code` (the charted code the
-// script's ranges point into), painting on. Returns false, leaving the grid
-// cleared with painting off, when the script or the code is empty or the header
-// is missing or gives a count below 1; a malformed entry ends the filling there.
+// Shows a script on the grid: painting off, the old chart cleared, the grid
+// resized to the script's column and row counts, each entry's shape put at its
+// grid column and row (later entries replace earlier ones), the label list
+// built from `label_text` (the text the script's ranges point into, shifted by
+// `label_offset`), painting on. With `labels_need_end_mark` the label list is
+// only replaced when the reading reached the end mark. Returns false, leaving
+// the grid cleared with painting off, when the label text is empty or the
+// header is missing or gives a count below 1.
+bool show_script(tmirtgrid& grid, const ScriptModel& script, std::string_view label_text,
+                 std::int64_t label_offset = 0, bool labels_need_end_mark = false);
+
+// The same for a script text whose ranges point into `code`.
 bool show_script(tmirtgrid& grid, std::string_view script, std::string_view code);
 
 enum class PictureFormat { bmp, png };

@@ -44,8 +44,30 @@ std::optional<std::string_view> field(std::string_view s, std::size_t& pos, char
     return f;
 }
 
-// Reads the entry that starts at `pos` ("(" col "," row "," shape "," text ")").
-std::optional<ScriptEntry> read_entry(std::string_view s, std::size_t& pos) {
+// A whole decimal 64-bit integer with an optional leading '-', nothing else.
+std::optional<std::int64_t> parse_int64(std::string_view s) {
+    if (s.empty()) return std::nullopt;
+    std::int64_t value = 0;
+    const char* last = s.data() + s.size();
+    const auto [ptr, ec] = std::from_chars(s.data(), last, value);
+    if (ec != std::errc{} || ptr != last) return std::nullopt;
+    return value;
+}
+
+bool fits_int(std::int64_t v) {
+    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+}
+
+struct RawEntry {
+    std::int64_t col;
+    std::int64_t row;
+    std::string_view shape;
+    std::string_view text;
+};
+
+// Reads the entry that starts at `pos` ("(" col "," row "," shape "," text ")")
+// and moves `pos` past it; nothing for an entry cut short or malformed.
+std::optional<RawEntry> read_entry(std::string_view s, std::size_t& pos) {
     if (pos >= s.size() || s[pos] != '(') return std::nullopt;
     std::size_t p = pos + 1;
     const auto col = field(s, p, ',');
@@ -56,11 +78,11 @@ std::optional<ScriptEntry> read_entry(std::string_view s, std::size_t& pos) {
     if (!shape) return std::nullopt;
     const auto text = field(s, p, ')');
     if (!text) return std::nullopt;
-    const auto c = parse_int(*col);
-    const auto r = parse_int(*row);
+    const auto c = parse_int64(*col);
+    const auto r = parse_int64(*row);
     if (!c || !r) return std::nullopt;
     pos = p;
-    return ScriptEntry{*c, *r, std::string(*shape), std::string(*text)};
+    return RawEntry{*c, *r, *shape, *text};
 }
 
 bool is_blank_or_control(char c) {
@@ -73,12 +95,12 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-// The characters start..end (1-based, inclusive) of `code`, cut to the text.
-std::string_view code_range(std::string_view code, SourceRange r) {
-    const std::int64_t first = std::max<std::int64_t>(r.start, 1);
-    const std::int64_t last = std::min<std::int64_t>(r.end, static_cast<std::int64_t>(code.size()));
+// The characters first..last (1-based, inclusive) of `text`, cut to the text.
+std::string_view text_range(std::string_view text, std::int64_t first, std::int64_t last) {
+    first = std::max<std::int64_t>(first, 1);
+    last = std::min<std::int64_t>(last, static_cast<std::int64_t>(text.size()));
     if (first > last) return {};
-    return code.substr(static_cast<std::size_t>(first - 1),
+    return text.substr(static_cast<std::size_t>(first - 1),
                        static_cast<std::size_t>(last - first + 1));
 }
 
@@ -108,19 +130,6 @@ std::optional<ScriptHeader> read_script_header(std::string_view script) {
     return ScriptHeader{*n, *m, *k};
 }
 
-std::vector<ScriptEntry> read_script_entries(std::string_view script) {
-    std::vector<ScriptEntry> entries;
-    const std::string_view s = body_of(script);
-    std::size_t pos = s.find('(');
-    if (pos == std::string_view::npos) return entries;
-    while (pos < s.size()) {
-        auto e = read_entry(s, pos);
-        if (!e) break;
-        entries.push_back(std::move(*e));
-    }
-    return entries;
-}
-
 std::optional<SourceRange> parse_range(std::string_view text) {
     const std::size_t dash = text.find('-');
     if (dash == std::string_view::npos) return std::nullopt;
@@ -136,50 +145,72 @@ std::optional<SourceRange> parse_range(std::string_view text) {
     return SourceRange{start, end};
 }
 
-std::string build_label_list(std::string_view script, std::string_view code) {
+// ---------------------------------------------------------------------------
+
+ScriptModel::ScriptModel(std::string_view script, ScriptReadOptions options)
+    : header_(read_script_header(script)) {
+    const std::int64_t k = header_ ? header_->offset : 0;
+    const std::string_view s = body_of(script);
+    std::size_t pos = s.find('(');
+    if (pos == std::string_view::npos) {
+        reached_end_mark_ = s.size() < script.size();
+        return;
+    }
+    while (pos < s.size()) {
+        const std::optional<RawEntry> e = read_entry(s, pos);
+        if (!e) return;
+        const std::int64_t gcol = e->col - k;
+        if (!fits_int(gcol) || !fits_int(e->row)) {
+            if (options.skip_unfit_entries) continue;
+            return;
+        }
+        entries_.push_back({e->col, static_cast<int>(e->row), std::string(e->shape),
+                            std::string(e->text), static_cast<int>(gcol)});
+    }
+    reached_end_mark_ = s.size() < script.size();
+}
+
+const ScriptEntry* ScriptModel::at_script(std::int64_t col, int row) const {
+    if (!indexed_) {
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            first_[entries_[i].col].try_emplace(entries_[i].row, i);
+        indexed_ = true;
+    }
+    const auto c = first_.find(col);
+    if (c == first_.end()) return nullptr;
+    const auto r = c->second.find(row);
+    return r == c->second.end() ? nullptr : &entries_[r->second];
+}
+
+const ScriptEntry* ScriptModel::at_grid(int gcol, int row) const {
+    if (!header_) return nullptr;
+    return at_script(static_cast<std::int64_t>(gcol) + header_->offset, row);
+}
+
+std::string ScriptModel::label_list(std::string_view text, std::int64_t offset) const {
     std::string list;
-    const auto header = read_script_header(script);
-    if (!header) return list;
-    for (const ScriptEntry& e : read_script_entries(script)) {
+    if (!header_) return list;
+    for (const ScriptEntry& e : entries_) {
         if (e.shape != "p_label" && e.shape != "p_goto") continue;
         const auto range = parse_range(e.text);
         if (!range) continue;
         list += '(';
-        list += std::to_string(static_cast<std::int64_t>(e.col) - header->offset);
+        list += std::to_string(e.gcol);
         list += ',';
         list += std::to_string(e.row);
         list += ',';
-        list += trim(code_range(code, *range));
+        list += trim(text_range(text, offset + range->start, offset + range->end));
         list += ')';
     }
     return list;
 }
 
-// ---------------------------------------------------------------------------
-
-ScriptIndex::ScriptIndex(std::string_view script)
-    : header_(read_script_header(script)), entries_(read_script_entries(script)) {
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const std::uint64_t k =
-            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(entries_[i].col)) << 32) |
-            static_cast<std::uint32_t>(entries_[i].row);
-        first_.try_emplace(k, i);
-    }
+std::vector<ScriptEntry> read_script_entries(std::string_view script) {
+    return ScriptModel(script).entries();
 }
 
-const ScriptEntry* ScriptIndex::at_script(int col, int row) const {
-    const std::uint64_t k = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(col)) << 32) |
-                            static_cast<std::uint32_t>(row);
-    const auto it = first_.find(k);
-    return it == first_.end() ? nullptr : &entries_[it->second];
-}
-
-const ScriptEntry* ScriptIndex::at_grid(int gcol, int row) const {
-    if (!header_) return nullptr;
-    const std::int64_t col = static_cast<std::int64_t>(gcol) + header_->offset;
-    if (col < std::numeric_limits<int>::min() || col > std::numeric_limits<int>::max())
-        return nullptr;
-    return at_script(static_cast<int>(col), row);
+std::string build_label_list(std::string_view script, std::string_view code) {
+    return ScriptModel(script).label_list(code);
 }
 
 // ---------------------------------------------------------------------------

@@ -146,20 +146,66 @@ struct ScriptHeader {
 };
 
 struct ScriptEntry {
-    int col = 0;
+    std::int64_t col = 0; // script column
     int row = 0;
     std::string shape;
     std::string text;
+    int gcol = 0; // grid column: col - K
 };
 
 // The header numbers, or nothing when a keyword, the first "(" or a number is
 // missing or not a decimal integer.
 std::optional<ScriptHeader> read_script_header(std::string_view script);
 
-// The entries in text order, from the first "(" up to the end mark (or the end
-// of the text). An entry that is cut short or malformed ends the reading.
-std::vector<ScriptEntry>
-read_script_entries(std::string_view script); // text order; a cut-short entry ends reading
+// How a reader treats entries whose grid column (column - K) or row does not
+// fit an int.
+struct ScriptReadOptions {
+    // Skip such an entry and read on; otherwise it ends the reading like any
+    // malformed entry.
+    bool skip_unfit_entries = false;
+};
+
+// A finished script read back: its header, its entries in text order (from the
+// first "(" up to the end mark or the end of the text; an entry that is cut
+// short or malformed ends the reading), whether the reading reached the end
+// mark, the label list, and the first entry at a position. Every reader of
+// scripts goes through this one.
+class ScriptModel {
+  public:
+    explicit ScriptModel(std::string_view script, ScriptReadOptions options = {});
+
+    // Nothing when the header cannot be read; entries are still read then,
+    // with K taken as 0.
+    const std::optional<ScriptHeader>& header() const { return header_; }
+    const std::vector<ScriptEntry>& entries() const { return entries_; }
+    // True when the reading stopped at the end mark, not at a malformed entry
+    // or the end of the text.
+    bool reached_end_mark() const { return reached_end_mark_; }
+
+    // The first entry at script position (col, row), or nullptr.
+    const ScriptEntry* at_script(std::int64_t col, int row) const;
+    // The first entry shown in grid cell (gcol, row), or nullptr (also when the
+    // header is unreadable).
+    const ScriptEntry* at_grid(int gcol, int row) const;
+
+    // "(" gcol "," row "," caption ")" for each p_label and p_goto entry with a
+    // usable range, where the caption is the text of that range (1-based,
+    // inclusive) shifted by `offset` within `text`, cut to the text, without
+    // leading and trailing blanks and control characters. Empty when the
+    // header cannot be read.
+    std::string label_list(std::string_view text, std::int64_t offset = 0) const;
+
+  private:
+    std::optional<ScriptHeader> header_;
+    std::vector<ScriptEntry> entries_;
+    bool reached_end_mark_ = false;
+    // Built on the first lookup: most readers only walk the entries.
+    mutable std::unordered_map<std::int64_t, std::unordered_map<int, std::size_t>> first_;
+    mutable bool indexed_ = false;
+};
+
+// The entries of a script, as ScriptModel reads them.
+std::vector<ScriptEntry> read_script_entries(std::string_view script);
 
 struct SourceRange {
     std::int32_t start = 0;
@@ -169,31 +215,8 @@ struct SourceRange {
 // A range text S-E: usable only if digits on both sides of '-' and E >= S.
 std::optional<SourceRange> parse_range(std::string_view text);
 
-// Label list (grid columns): "(" gcol "," row "," caption ")" for each p_label/p_goto entry with a
-// usable range; caption = the code text of that range (1-based, inclusive, relative to `code`) with
-// leading/trailing blanks and control characters removed. Empty when the header cannot be read.
+// The label list of a script whose ranges point into `code`.
 std::string build_label_list(std::string_view script, std::string_view code);
-
-// First-entry lookup by position over a finished script text, for readers that
-// map a grid cell back to its entry.
-class ScriptIndex {
-  public:
-    explicit ScriptIndex(std::string_view script);
-
-    const std::optional<ScriptHeader>& header() const { return header_; }
-    const std::vector<ScriptEntry>& entries() const { return entries_; }
-
-    // The first entry at script position (col, row), or nullptr.
-    const ScriptEntry* at_script(int col, int row) const;
-    // The first entry shown in grid cell (gcol, row), or nullptr (also when the
-    // header is unreadable).
-    const ScriptEntry* at_grid(int gcol, int row) const;
-
-  private:
-    std::optional<ScriptHeader> header_;
-    std::vector<ScriptEntry> entries_;
-    std::unordered_map<std::uint64_t, std::size_t> first_;
-};
 
 // ---------------------------------------------------------------------------
 // Writing a script

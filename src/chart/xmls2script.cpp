@@ -431,15 +431,4 @@ bool txml2script::replay_pass(int col, int row, int level, int depth, Shape abov
     return ok;
 }
 
-// ---------------------------------------------------------------------------
-
-std::string make_chart_script(std::string_view xmls, int parser_slot, int level_index) {
-    txml2script layout;
-    layout.data.assign(xmls);
-    if (layout.data.empty() || layout.data.back() != kEndMark) layout.data += kEndMark;
-    layout.lang_slot = static_cast<std::uint8_t>(parser_slot);
-    layout.make_script(level_index);
-    return layout.script_text;
-}
-
 } // namespace corvanta::chart

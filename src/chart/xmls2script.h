@@ -161,9 +161,4 @@ class txml2script {
     std::size_t measuring_depth_ = 0;
 };
 
-// Lays an xmls text out for a parser slot and a level index (0 all levels,
-// n + 1 expansion level n) and returns the script text, ending with the end
-// mark; empty when the text does not start with <statement>.
-std::string make_chart_script(std::string_view xmls, int parser_slot, int level_index);
-
 } // namespace corvanta::chart

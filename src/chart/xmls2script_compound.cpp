@@ -6,22 +6,12 @@
 #include <vector>
 
 #include "chart/xmls2script.h"
+#include "flow/languages.h"
 #include "flow/xmls.h"
 
 namespace corvanta::chart {
 
 namespace {
-
-// Parser slots whose multi-way alternatives do not fall through into the next
-// one, and those whose merge marker goes below the last alternative.
-constexpr int kNoFallThroughSlots[] = {1, 5, 7, 9, 10, 11};
-constexpr int kFallThroughSlots[] = {2, 3, 4, 6, 8};
-
-template <std::size_t N> bool slot_in(const int (&slots)[N], int slot) {
-    for (int s : slots)
-        if (s == slot) return true;
-    return false;
-}
 
 // Loops that test first: the header, the arrow into the body, and whether the
 // exit is labelled true.
@@ -289,7 +279,7 @@ bool txml2script::lay_test_last_loop(int kind, int sub, int depth, Extent& exten
 bool txml2script::lay_switch(int sub, int depth, Extent& extent) {
     const int d = cur_col;
     const int f = cur_row;
-    const int slot = lang_slot;
+    const flow::CaseArms arms = flow::case_arms_of_slot(lang_slot);
     put_cell(d, f, Shape::P_switch);
     put_cell(d, f + 1, Shape::P_leftturn);
     cur_row = f + 2;
@@ -310,17 +300,17 @@ bool txml2script::lay_switch(int sub, int depth, Extent& extent) {
         w = std::max(w, maxc);
         // Without fall-through an empty row keeps the body's last arrow from
         // pointing into the next alternative.
-        if (slot_in(kNoFallThroughSlots, slot) && find_cell(d, cur_row - 1) != Shape::none)
+        if (arms == flow::CaseArms::separate && find_cell(d, cur_row - 1) != Shape::none)
             cur_row += 1;
         next_tag();
     }
     if (tag_kind != flow::tag_switch_close) return false;
 
-    if (slot_in(kFallThroughSlots, slot)) {
+    if (arms == flow::CaseArms::fall_through) {
         put_cell(d, cur_row, Shape::P_diamond);
         put_cell(d, cur_row + 1, Shape::P_downarrow);
         cur_row += 1;
-    } else if (slot_in(kNoFallThroughSlots, slot)) {
+    } else if (arms == flow::CaseArms::separate) {
         put_cell(d, cur_row - 1, Shape::P_diamond);
         put_cell(d, cur_row, Shape::P_downarrow);
     }

@@ -3,10 +3,10 @@
 #include <iostream>
 #include <optional>
 
-#include "chart/xmls2script.h"
+#include "chart/pipeline.h"
 #include "cli/cli_io.h"
 #include "common/doctext.h"
-#include "flow/registry.h"
+#include "flow/languages.h"
 
 namespace corvanta::cli {
 
@@ -98,20 +98,11 @@ bool emit_xmls(const ChartInput& input, std::string& bytes, std::string&) {
 }
 
 bool emit_script(const ChartInput& input, std::string& bytes, std::string&) {
-    bytes = with_newline_end(make_script_text(input));
+    bytes = with_newline_end(input.script);
     return true;
 }
 
 } // namespace
-
-std::string make_script_text(const ChartInput& input) {
-    chart::txml2script generator;
-    generator.data = input.xmls;
-    generator.lang_slot = static_cast<std::uint8_t>(input.parser_slot);
-    // A failed layout still leaves the partial chart, as the window shows it.
-    generator.make_script(input.level_index);
-    return generator.script_text;
-}
 
 int run_charter(const std::vector<std::string>& args, const std::vector<Emitter>& extra_emitters,
                 std::istream& in, std::ostream& out, std::ostream& err) {
@@ -136,7 +127,7 @@ int run_charter(const std::vector<std::string>& args, const std::vector<Emitter>
         return 2;
     }
 
-    int language = flow::kLanguageCpp;
+    int language = flow::lang::cpp;
     if (!opt.language_name.empty()) {
         language = flow::language_from_name(opt.language_name);
         if (language < 0) {
@@ -146,14 +137,10 @@ int run_charter(const std::vector<std::string>& args, const std::vector<Emitter>
     } else if (opt.file != "-") {
         language = flow::language_of_file(opt.file);
     }
-    int slot = flow::parser_slot_of(language);
-    if (slot == 0) slot = flow::kFallbackParserSlot;
-
-    static const flow::ParserRegistry registry;
-    flow::tsparser* parser = registry.parser(slot);
-    if (!parser) {
-        err << "corvanta-chart: the flow parser for "
-            << flow::kLanguages[static_cast<std::size_t>(language)].name
+    static chart::ChartPipeline pipeline;
+    const int slot = flow::chart_slot_of(language);
+    if (!pipeline.parser(slot)) {
+        err << "corvanta-chart: the flow parser for " << flow::language_name(language)
             << " is not available yet\n";
         return 2;
     }
@@ -175,10 +162,10 @@ int run_charter(const std::vector<std::string>& args, const std::vector<Emitter>
         cut = std::move(*c);
     }
 
-    flow::parser_result result;
-    parser->parse(result, cut.code);
-
-    ChartInput input{std::move(cut.code), result.xmls, slot, opt.level_index, opt.small};
+    chart::Chart chart = pipeline.chart(cut.code, language, opt.level_index);
+    const flow::parser_result& result = chart.parse;
+    ChartInput input{std::move(cut.code), result.xmls, std::move(chart.layout.script), slot,
+                     opt.level_index,     opt.small};
     std::string produced;
     std::string error;
     if (!emitter->emit(input, produced, error)) {

@@ -11,8 +11,10 @@ namespace corvanta::cli {
 
 // What an output format gets to work from.
 struct ChartInput {
-    std::string code; // the charted code (lines joined with CR LF)
-    std::string xmls; // the parser's flow structure, ending with the end mark
+    std::string code;   // the charted code (lines joined with CR LF)
+    std::string xmls;   // the parser's flow structure, ending with the end mark
+    std::string script; // its grid script at the level (ending with the end mark); empty
+                        // when the flow structure does not start with a block
     int parser_slot = 0;
     int level_index = 0; // 0 all levels, n + 1 expansion level n
     bool small = false;  // small display mode
@@ -25,10 +27,6 @@ struct Emitter {
     std::string name;
     EmitFunction emit;
 };
-
-// The script text of the input's flow structure at its level (ending with the
-// end mark); empty when the flow structure does not start with a block.
-std::string make_script_text(const ChartInput& input);
 
 // Runs the charter with the arguments after the program name. Reads standard
 // input for the file name "-". Returns the exit status: 0 success, 1 the parse

@@ -13,8 +13,8 @@ corvanta::cli::EmitFunction picture(corvanta::chart::PictureFormat format) {
     return [format](const corvanta::cli::ChartInput& in, std::string& bytes, std::string& error) {
         using corvanta::chart::DisplayMode;
         return corvanta::chart::encode_chart_picture(
-            corvanta::cli::make_script_text(in), in.code,
-            in.small ? DisplayMode::small : DisplayMode::large, format, bytes, error);
+            in.script, in.code, in.small ? DisplayMode::small : DisplayMode::large, format, bytes,
+            error);
     };
 }
 

@@ -194,7 +194,7 @@ void Tcppsparser::flush(std::int32_t& pending_end) {
 
 bool Tcppsparser::open_run_to_semicolon(std::int32_t& pending_end) {
     if (pending_end == 0) emit_open("<code/>");
-    pending_end = skip_to(0);
+    pending_end = skip_to(skip_semicolon);
     return pending_end != 0;
 }
 
@@ -226,7 +226,7 @@ bool Tcppsparser::parse_word(std::int32_t& pending_end) {
         pending_end = tok_pos - 1;
         return true;
     default:
-        pending_end = skip_to(0);
+        pending_end = skip_to(skip_semicolon);
         return pending_end != 0;
     }
 }
@@ -234,7 +234,7 @@ bool Tcppsparser::parse_word(std::int32_t& pending_end) {
 bool Tcppsparser::parse_jump(std::int32_t& pending_end, std::string_view tag) {
     flush(pending_end);
     emit_open(tag);
-    return emit_end(0);
+    return emit_end(skip_semicolon);
 }
 
 bool Tcppsparser::head_and_body() {
@@ -301,13 +301,13 @@ bool Tcppsparser::parse_do(std::int32_t& pending_end) {
     }
     emit_open("</dowhile>");
     advance();
-    return emit_end(0);
+    return emit_end(skip_semicolon);
 }
 
 bool Tcppsparser::parse_switch(std::int32_t& pending_end) {
     flush(pending_end);
     emit_open("<switch>");
-    if (!emit_end(13)) return false;
+    if (!emit_end(skip_lbrace)) return false;
     advance();
     while (tok_kind != tk_rbrace) {
         if (tok_kind != tk_default && tok_kind != tk_case) {
@@ -315,7 +315,7 @@ bool Tcppsparser::parse_switch(std::int32_t& pending_end) {
             return false;
         }
         emit_open(tok_kind == tk_default ? "<else/>" : "<case/>");
-        if (!emit_end(4)) return false;
+        if (!emit_end(skip_colon)) return false;
         if (!parse_block(false)) return false;
         if (tok_kind != tk_default && tok_kind != tk_rbrace && tok_kind != tk_case) {
             set_error(err_expect_rbrace);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "flow/xmls.h"
+#include "flow/tsparser.h"
 
 namespace corvanta::flow {
 

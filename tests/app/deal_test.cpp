@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fake_window.h"
-#include "flow/xmls.h"
+#include "flow/tsparser.h"
 
 namespace corvanta::app {
 namespace {

@@ -76,29 +76,31 @@ TEST(LanguageGuess, FilterEntryChoosesTheLanguage) {
         {15, "x.java", 3},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(language_of_filter_entry(c.entry, c.file), c.language)
+        EXPECT_EQ(flow::language_of_filter_entry(c.entry, c.file), c.language)
             << "entry " << c.entry << " " << c.file;
 }
 
 TEST(LanguageGuess, FilterHasOneEntryPerLanguageAfterTheFirst) {
     const QStringList parts = QString::fromLatin1(flow::dialog_filter()).split(QLatin1Char('|'));
     ASSERT_EQ(parts.size() % 2, 0);
-    EXPECT_EQ(parts.size() / 2, kFilterEntryCount);
+    EXPECT_EQ(parts.size() / 2, flow::filter_entry_count());
     // Entries 2..13 describe languages 1..12 in table order.
     for (int entry = 2; entry <= 13; ++entry) {
         const QString description = parts[(entry - 1) * 2];
-        const QString language = QString::fromLatin1(
-            flow::kLanguages[static_cast<std::size_t>(language_of_filter_entry(entry, ""))].name);
+        const std::string_view name =
+            flow::language_name(flow::language_of_filter_entry(entry, ""));
+        const QString language =
+            QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
         EXPECT_TRUE(description.startsWith(language, Qt::CaseInsensitive))
             << description.toStdString() << " / " << language.toStdString();
     }
 }
 
 TEST(LanguageGuess, HighlighterOutsideTheTableIsGeneral) {
-    EXPECT_EQ(highlighter_of(-1), HK::general);
-    EXPECT_EQ(highlighter_of(14), HK::general);
-    EXPECT_EQ(highlighter_of(4), HK::visual_basic); // Qbasic shares it
-    EXPECT_EQ(highlighter_of(13), HK::powerscript);
+    EXPECT_EQ(flow::highlighter_of(-1), HK::general);
+    EXPECT_EQ(flow::highlighter_of(14), HK::general);
+    EXPECT_EQ(flow::highlighter_of(4), HK::visual_basic); // Qbasic shares it
+    EXPECT_EQ(flow::highlighter_of(13), HK::powerscript);
 }
 
 TEST(DataModule, RegistryAndSharedGenerator) {
@@ -110,7 +112,7 @@ TEST(DataModule, RegistryAndSharedGenerator) {
     EXPECT_EQ(data.parser(4), nullptr);
     EXPECT_EQ(data.parser(12), nullptr);
     EXPECT_EQ(data.parser(-1), nullptr);
-    EXPECT_EQ(&data.converter(), &data.converter());
+    EXPECT_EQ(&data.pipeline(), &data.pipeline());
     // Ten distinct glyphs, the marks unlike any user bookmark.
     for (int k = 0; k < kBookmarkCount; ++k) {
         EXPECT_FALSE(data.bookmark_image(k).isNull()) << k;

@@ -1,12 +1,13 @@
 // Inputs for the layout tests: the golden cases of tests/chart/layout and the
-// flow structures the parser fixtures of tests/flow/cases expect.
+// flow structures the parser fixtures of tests/flow/<language>/ expect.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "flow/registry.h"
+#include "flow/flow_cases.h"
+#include "flow/languages.h"
 #include "golden.h"
 
 namespace corvanta::chart {
@@ -41,15 +42,14 @@ inline LayoutCase read_layout_case(const testing::GoldenCase& c) {
 }
 
 // Every golden input, and the xmls of every flow-parser fixture (with the
-// parser slot its file name selects).
+// parser slot its language is charted with).
 inline std::vector<LayoutCase> all_layout_inputs() {
     std::vector<LayoutCase> inputs;
     for (const auto& c : layout_golden_cases()) inputs.push_back(read_layout_case(c));
-    for (const auto& c : testing::discover_golden("flow", "cases", "xmls")) {
-        int slot = flow::parser_slot_of(flow::language_of_file(c.input.filename().string()));
-        if (slot == 0) slot = flow::kFallbackParserSlot;
-        const std::string expected = testing::read_text_file(c.dir / "expected.xmls");
-        inputs.push_back({"flow/" + c.name, first_line_as_xmls(expected), 0, slot});
+    for (const auto& c : flow::flow_cases("xmls")) {
+        const std::string expected = testing::read_text_file(c.golden.dir / "expected.xmls");
+        inputs.push_back({"flow/" + c.golden.name, first_line_as_xmls(expected), 0,
+                          flow::chart_slot_of(c.language)});
     }
     return inputs;
 }

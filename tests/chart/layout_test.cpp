@@ -213,15 +213,6 @@ TEST(MakeScript, ResultAndUntouchedScriptForTextsThatDoNotStartWithABlock) {
                              "(100,3,P_downarrow,2-3)(100,4,p_end,2-3)\x01");
 }
 
-TEST(MakeChartScript, LaysOutForASlotAndLevelIndex) {
-    const std::string xmls = "<statement>1-1<switch>2-5<case/>6-8<statement>9-9<code/>9-12"
-                             "</statement>13-13</switch>14-14</statement>15-15";
-    EXPECT_EQ(make_chart_script(xmls, 3, 0), lay(xmls + '\x01', 0, 3).script);
-    EXPECT_EQ(make_chart_script(xmls + '\x01', 11, 2), lay(xmls + '\x01', 2, 11).script);
-    EXPECT_NE(make_chart_script(xmls, 3, 0), make_chart_script(xmls, 0, 0));
-    EXPECT_EQ(make_chart_script("garbage", 3, 0), "");
-}
-
 // ---------------------------------------------------------------------------
 // Deep and hostile nesting.
 

@@ -132,19 +132,52 @@ TEST(LabelList, UsesTheHeaderOffsetAndCutsRangesAtTheEndOfTheCode) {
     EXPECT_EQ(build_label_list("(100,2,p_label,1-3)\x01", code), "");
 }
 
-TEST(ScriptIndex, AnswersWithTheFirstEntryAtAPosition) {
+TEST(ScriptModel, AnswersWithTheFirstEntryAtAPosition) {
     const std::string script =
         "colcount4rowcount5script99(100,1,p_start,1-2)(100,2,P_code,3-4)(100,2,P_vline,5-6)"
         "(1,2,P_hline,7-8)\x01";
-    const ScriptIndex index(script);
-    ASSERT_TRUE(index.header());
-    ASSERT_NE(index.at_script(100, 2), nullptr);
-    EXPECT_EQ(index.at_script(100, 2)->shape, "P_code");
-    ASSERT_NE(index.at_grid(1, 2), nullptr);
-    EXPECT_EQ(index.at_grid(1, 2)->text, "3-4");
-    EXPECT_EQ(index.at_script(10, 2), nullptr);
-    EXPECT_EQ(index.at_script(100, 3), nullptr);
-    EXPECT_EQ(ScriptIndex("(100,1,p_start,1-2)").at_grid(1, 1), nullptr);
+    const ScriptModel model(script);
+    ASSERT_TRUE(model.header());
+    ASSERT_NE(model.at_script(100, 2), nullptr);
+    EXPECT_EQ(model.at_script(100, 2)->shape, "P_code");
+    ASSERT_NE(model.at_grid(1, 2), nullptr);
+    EXPECT_EQ(model.at_grid(1, 2)->text, "3-4");
+    EXPECT_EQ(model.at_grid(1, 2)->gcol, 1);
+    EXPECT_EQ(model.at_script(10, 2), nullptr);
+    EXPECT_EQ(model.at_script(100, 3), nullptr);
+    EXPECT_EQ(ScriptModel("(100,1,p_start,1-2)").at_grid(1, 1), nullptr);
+}
+
+TEST(ScriptModel, EntriesThatDoNotFitTheGridEndTheReadingOrAreSkipped) {
+    // The second entry's grid column is beyond any int.
+    const std::string script = "colcount4rowcount5script99(100,1,p_start,1-2)"
+                               "(99999999999,2,P_code,3-4)(100,3,p_label,1-1)\x01";
+    const ScriptModel strict(script);
+    EXPECT_EQ(strict.entries().size(), 1u);
+    EXPECT_FALSE(strict.reached_end_mark());
+    const ScriptModel lenient(script, {.skip_unfit_entries = true});
+    ASSERT_EQ(lenient.entries().size(), 2u);
+    EXPECT_EQ(lenient.entries()[1].shape, "p_label");
+    EXPECT_TRUE(lenient.reached_end_mark());
+    // A huge column is fine when K brings it back into the grid.
+    const ScriptModel shifted("colcount4rowcount5script2000000000(3000000000,1,p_start,1-2)\x01");
+    ASSERT_EQ(shifted.entries().size(), 1u);
+    EXPECT_EQ(shifted.entries()[0].gcol, 1000000000);
+}
+
+TEST(ScriptModel, KnowsWhetherTheEndMarkWasReached) {
+    EXPECT_TRUE(ScriptModel(kWorkedScript).reached_end_mark());
+    EXPECT_FALSE(ScriptModel("colcount4rowcount5script99(100,1,p_start,1-2)").reached_end_mark());
+    EXPECT_FALSE(ScriptModel("colcount4rowcount5script99(100,1,p_start,1-2)(1x,2,a,b)\x01")
+                     .reached_end_mark());
+}
+
+TEST(ScriptModel, LabelCaptionsComeFromTheTextAtAnOffset) {
+    // The ranges count from the charted code, which starts at 7 in the document.
+    const std::string doc = "int f\r\nL1: x;\r\ngoto L1;";
+    const std::string script =
+        "colcount3rowcount4script99(100,1,p_label,1-3)(100,2,p_goto,9-16)\x01";
+    EXPECT_EQ(ScriptModel(script).label_list(doc, 7), "(1,1,L1:)(1,2,goto L1;)");
 }
 
 TEST(ScriptCanvas, LooksUpTheWholePositionNotTheEndOfALongerNumber) {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/cpp2xmls.h"
-#include "flow/xmls.h"
+#include "flow/tsparser.h"
 
 namespace corvanta::flow {
 namespace {

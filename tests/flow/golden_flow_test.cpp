@@ -1,45 +1,52 @@
-// Golden cases: tests/flow/cases/<case>/input.<ext> is charted with the language
-// its extension names and compared with expected.xmls (end mark as a newline).
+// Golden cases of the flow parsers (see flow_cases.h): each input is charted
+// through the pipeline and compared with expected.xmls (the end mark as a
+// newline, then the error of a failed parse) and, where the case has one,
+// expected.script at the case's level.
 #include <gtest/gtest.h>
 
+#include "chart/pipeline.h"
 #include "common/doctext.h"
-#include "flow/registry.h"
-#include "golden.h"
+#include "flow_cases.h"
 
 namespace corvanta::flow {
 namespace {
 
-using testing::GoldenCase;
+chart::Chart chart_case(const FlowCase& c) {
+    static chart::ChartPipeline pipeline;
+    return pipeline.chart(document_text(testing::read_text_file(c.golden.input)), c.language,
+                          c.level_index);
+}
 
-class FlowGolden : public ::testing::TestWithParam<GoldenCase> {};
+std::string as_text(std::string text) {
+    if (!text.empty() && text.back() == kEndMark) text.back() = '\n';
+    return text;
+}
 
-std::string chart_xmls(const GoldenCase& c) {
-    static const ParserRegistry registry;
-    const int language = language_of_file(c.input.filename().string());
-    int slot = parser_slot_of(language);
-    if (slot == 0) slot = kFallbackParserSlot;
-    tsparser* parser = registry.parser(slot);
-    if (!parser) return "no parser for " + c.input.filename().string();
-    parser_result r;
-    parser->parse(r, document_text(testing::read_text_file(c.input)));
-    std::string text = r.xmls;
-    text.back() = '\n';
+class FlowGolden : public ::testing::TestWithParam<FlowCase> {};
+
+TEST_P(FlowGolden, MatchesExpectedXmls) {
+    const FlowCase& c = GetParam();
+    const chart::Chart chart = chart_case(c);
+    ASSERT_TRUE(chart.has_parser) << "no parser for " << language_name(c.language);
+    const parser_result& r = chart.parse;
+    std::string text = as_text(r.xmls);
     // Failing cases record the message and the error span too.
     if (!r.success)
         text += "error " + r.message + " at " + std::to_string(r.err_pos) + " len " +
                 std::to_string(r.err_len) + "\n";
-    return text;
-}
-
-TEST_P(FlowGolden, MatchesExpectedXmls) {
-    const GoldenCase& c = GetParam();
-    const std::string mismatch = testing::compare_golden(c, "xmls", chart_xmls(c));
+    const std::string mismatch = testing::compare_golden(c.golden, "xmls", text);
     EXPECT_TRUE(mismatch.empty()) << mismatch;
+    if (std::filesystem::exists(c.golden.dir / "expected.script")) {
+        const std::string m =
+            testing::compare_golden(c.golden, "script", as_text(chart.layout.script));
+        EXPECT_TRUE(m.empty()) << m;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FlowGolden,
-                         ::testing::ValuesIn(testing::discover_golden("flow", "cases", "xmls")),
-                         [](const auto& info) { return testing::golden_case_name(info.param); });
+INSTANTIATE_TEST_SUITE_P(Cases, FlowGolden, ::testing::ValuesIn(flow_cases("xmls")),
+                         [](const auto& info) {
+                             return testing::golden_case_name(info.param.golden);
+                         });
 
 } // namespace
 } // namespace corvanta::flow

@@ -51,11 +51,37 @@ TEST(ParserRegistry, HoldsTheBuiltParsersBySlot) {
     EXPECT_TRUE(registry.parser(8)->parse(r, "x;"));
 }
 
-TEST(DialogFilter, HasFourteenEntries) {
-    const std::string_view f = dialog_filter();
-    EXPECT_EQ(std::count(f.begin(), f.end(), '|'), 27);
-    EXPECT_TRUE(f.starts_with("All support files|"));
-    EXPECT_TRUE(f.ends_with("|All files(*.*)|*.*"));
+TEST(DialogFilter, IsExactlyTheDialogsText) {
+    // Built from the language rows; the open and save dialogs show this text.
+    EXPECT_EQ(dialog_filter(),
+              "All support files|*.c;*.cpp;*.h;*.hpp;*.bas;*.frm;*.java;*.pl;*.pm;*.cgi;*.pas;"
+              "*.dpr;*.dpk;*.inc;*.prg;*.php;*.php3;*.phtml;*.inc;*.js;*.vbs;*.cs;*.vb|C/C++ "
+              "files (*.c;*.cpp;*.h;*.hpp)|*.c;*.cpp;*.h;*.hpp|Visual Basic/VBA files "
+              "(*.bas;*.frm)|*.bas;*.frm|Java files (*.java)|*.java|Qbasic/Basic files "
+              "(*.bas)|*.bas|Perl files (*.pl;*.pm;*.cgi)|*.pl;*.pm;*.cgi|Delphi/Pascal Files "
+              "(*.pas;*.dpr;*.dpk;*.inc)|*.pas;*.dpr;*.dpk;*.inc|Visual FoxPro Files "
+              "(*.prg)|*.prg|PHP files (*.php;*.php3;*.phtml;*.inc)|*.php;*.php3;*.phtml;*.inc|"
+              "JavaScript files (*.js)|*.js|VBScript files (*.vbs)|*.vbs|Visual C# files "
+              "(*.cs)|*.cs|VB.Net files (*.vb)|*.vb|All files(*.*)|*.*");
+    EXPECT_EQ(filter_entry_count(), 14);
+}
+
+TEST(LanguageTable, RowsAgreeWithTheirSlots) {
+    for (int language = 0; language < kLanguageCount; ++language) {
+        const LanguageDef* row = language_def(language);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->index, language);
+        EXPECT_EQ(language_from_name(row->name), language) << row->name;
+        EXPECT_EQ(language_from_name(row->key), language) << row->key;
+        EXPECT_NE(parser_slot_def(row->parser_slot), nullptr) << row->name;
+        EXPECT_NE(chart_slot_of(language), 0) << row->name;
+    }
+    EXPECT_EQ(language_def(kLanguageCount), nullptr);
+    EXPECT_EQ(chart_slot_of(lang::general), kFallbackParserSlot);
+    // Basic-like alternatives end by themselves; C-like ones fall through.
+    for (int s : {1, 5, 7, 9, 10, 11}) EXPECT_EQ(case_arms_of_slot(s), CaseArms::separate) << s;
+    for (int s : {2, 3, 4, 6, 8}) EXPECT_EQ(case_arms_of_slot(s), CaseArms::fall_through) << s;
+    for (int s : {-1, 0, 12}) EXPECT_EQ(case_arms_of_slot(s), CaseArms::unmarked) << s;
 }
 
 } // namespace
