@@ -36,20 +36,10 @@ TMySynEdit* TChartLinker::document() {
 
 std::optional<TChartLinker::CodeRange> TChartLinker::cell_range(TMySynEdit& doc, int column,
                                                                 int row) const {
-    if (doc.script.empty()) return std::nullopt;
-    // Anchored at the entry's "(": a bare "col,row," could also match the tail
-    // of a wider column number, such as "99,3," inside "(199,3,".
-    const std::string key = '(' + std::to_string(std::int64_t{doc.scriptOrigin} + column) + ',' +
-                            std::to_string(row) + ',';
-    const std::size_t found = doc.script.find(key);
-    if (found == std::string::npos) return std::nullopt;
-    const std::string_view after = std::string_view(doc.script).substr(found + key.size());
-    // The shape name comes first; the range runs from its comma to the ')'.
-    const std::size_t comma = after.find(',');
-    const std::size_t close = after.find(')');
-    std::string_view range_text;
-    if (comma != std::string_view::npos && close != std::string_view::npos && close > comma)
-        range_text = after.substr(comma + 1, close - comma - 1);
+    const std::optional<chart::ScriptEntry> entry =
+        chart::find_script_entry(doc.script, std::int64_t{doc.scriptOrigin} + column, row);
+    if (!entry) return std::nullopt;
+    const std::string_view range_text = entry->text;
     doc.selectedRange = std::string(range_text);
     const std::optional<chart::SourceRange> range = chart::parse_range(range_text);
     if (!range) return std::nullopt;

@@ -147,27 +147,54 @@ std::optional<SourceRange> parse_range(std::string_view text) {
 
 // ---------------------------------------------------------------------------
 
-ScriptModel::ScriptModel(std::string_view script, ScriptReadOptions options)
-    : header_(read_script_header(script)) {
-    const std::int64_t k = header_ ? header_->offset : 0;
+namespace {
+
+// Walks the entries as every reader reads them, handing each one that is kept
+// to `visit` until it returns false; true when the walk reached the end mark.
+template <class Visit>
+bool walk_entries(std::string_view script, std::int64_t k, ScriptReadOptions options,
+                  Visit&& visit) {
     const std::string_view s = body_of(script);
     std::size_t pos = s.find('(');
-    if (pos == std::string_view::npos) {
-        reached_end_mark_ = s.size() < script.size();
-        return;
-    }
-    while (pos < s.size()) {
-        const std::optional<RawEntry> e = read_entry(s, pos);
-        if (!e) return;
-        const std::int64_t gcol = e->col - k;
-        if (!fits_int(gcol) || !fits_int(e->row)) {
-            if (options.skip_unfit_entries) continue;
-            return;
+    if (pos != std::string_view::npos) {
+        while (pos < s.size()) {
+            const std::optional<RawEntry> e = read_entry(s, pos);
+            if (!e) return false;
+            const std::int64_t gcol = e->col - k;
+            if (!fits_int(gcol) || !fits_int(e->row)) {
+                if (options.skip_unfit_entries) continue;
+                return false;
+            }
+            if (!visit(*e, static_cast<int>(gcol))) return false;
         }
-        entries_.push_back({e->col, static_cast<int>(e->row), std::string(e->shape),
-                            std::string(e->text), static_cast<int>(gcol)});
     }
-    reached_end_mark_ = s.size() < script.size();
+    return s.size() < script.size();
+}
+
+ScriptEntry entry_of(const RawEntry& e, int gcol) {
+    return {e.col, static_cast<int>(e.row), std::string(e.shape), std::string(e.text), gcol};
+}
+
+} // namespace
+
+ScriptModel::ScriptModel(std::string_view script, ScriptReadOptions options)
+    : header_(read_script_header(script)) {
+    reached_end_mark_ = walk_entries(script, header_ ? header_->offset : 0, options,
+                                     [this](const RawEntry& e, int gcol) {
+                                         entries_.push_back(entry_of(e, gcol));
+                                         return true;
+                                     });
+}
+
+std::optional<ScriptEntry> find_script_entry(std::string_view script, std::int64_t col, int row) {
+    const std::optional<ScriptHeader> header = read_script_header(script);
+    std::optional<ScriptEntry> found;
+    walk_entries(script, header ? header->offset : 0, {}, [&](const RawEntry& e, int gcol) {
+        if (e.col != col || e.row != row) return true;
+        found = entry_of(e, gcol);
+        return false;
+    });
+    return found;
 }
 
 const ScriptEntry* ScriptModel::at_script(std::int64_t col, int row) const {

@@ -204,6 +204,10 @@ class ScriptModel {
     mutable bool indexed_ = false;
 };
 
+// The first entry at script position (col, row), read as ScriptModel reads
+// entries but without keeping them: for one lookup in a script that may be huge.
+std::optional<ScriptEntry> find_script_entry(std::string_view script, std::int64_t col, int row);
+
 // The entries of a script, as ScriptModel reads them.
 std::vector<ScriptEntry> read_script_entries(std::string_view script);
 
