@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/toolicons.h"
-#include "chart/chartpaint.h"
+#include "chartview/chartpaint.h"
 
 namespace corvanta::app {
 

@@ -6,7 +6,7 @@
 #include "app/datamod.h"
 #include "app/mysynedit.h"
 #include "app/positions.h"
-#include "chart/mirtgrid.h"
+#include "chartview/mirtgrid.h"
 #include "chart/script.h"
 
 namespace corvanta::app {

@@ -27,7 +27,7 @@
 #include "app/mysynedit.h"
 #include "app/sidepanel.h"
 #include "app/toolicons.h"
-#include "chart/mirtgrid.h"
+#include "chartview/mirtgrid.h"
 #include "flow/registry.h"
 
 namespace corvanta::app {

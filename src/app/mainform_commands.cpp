@@ -14,7 +14,7 @@
 #include "app/mainform.h"
 #include "app/mysynedit.h"
 #include "app/sidepanel.h"
-#include "chart/mirtgrid.h"
+#include "chartview/mirtgrid.h"
 
 namespace corvanta::app {
 

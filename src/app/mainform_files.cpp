@@ -11,7 +11,7 @@
 #include "app/mainform.h"
 #include "app/mysynedit.h"
 #include "app/sidepanel.h"
-#include "chart/mirtgrid.h"
+#include "chartview/mirtgrid.h"
 #include "flow/registry.h"
 
 namespace corvanta::app {

@@ -5,7 +5,7 @@
 #include "cli/charter.h"
 
 #ifdef CORVANTA_WITH_PICTURES
-#include "chart/chartshow.h"
+#include "chartview/chartshow.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "app/deal.h"
 #include "app/linking.h"
 #include "app/mysynedit.h"
-#include "chart/mirtgrid.h"
+#include "chartview/mirtgrid.h"
 
 namespace corvanta::app::testing {
 

@@ -13,7 +13,7 @@
 #include "app/aboutbox.h"
 #include "app/linking.h"
 #include "app/sidepanel.h"
-#include "chart/mirtgrid.h"
+#include "chartview/mirtgrid.h"
 #include "window_fixture.h"
 
 namespace corvanta::app {

@@ -3,7 +3,7 @@
 
 #include <QImage>
 
-#include "chart/chartpaint.h"
+#include "chartview/chartpaint.h"
 #include "chart/shapes.h"
 
 namespace corvanta::chart {

@@ -1,4 +1,4 @@
-#include "chart/chartshow.h"
+#include "chartview/chartshow.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -6,7 +6,7 @@
 #include <QImageWriter>
 #include <memory>
 
-#include "chart/mirtgrid.h"
+#include "chartview/mirtgrid.h"
 #include "chart/script.h"
 
 namespace corvanta::chart {

@@ -7,7 +7,7 @@
 #include <QScrollBar>
 #include <optional>
 
-#include "chart/mirtgrid.h"
+#include "chartview/mirtgrid.h"
 #include "qt_test_support.h"
 
 namespace corvanta::chart {

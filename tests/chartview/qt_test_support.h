@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QString>
 
-#include "chart/chartpaint.h"
+#include "chartview/chartpaint.h"
 
 namespace corvanta::chart::testing {
 

@@ -1,4 +1,4 @@
-#include "chart/pictures/shape_pictures.h"
+#include "chartview/pictures/shape_pictures.h"
 
 #include <QFont>
 #include <QPainter>

@@ -14,8 +14,8 @@
 #include <QString>
 #include <cstdio>
 
-#include "chart/chartpaint.h"
-#include "chart/pictures/shape_pictures.h"
+#include "chartview/chartpaint.h"
+#include "chartview/pictures/shape_pictures.h"
 #include "chart/shapes.h"
 
 namespace {

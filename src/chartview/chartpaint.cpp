@@ -1,4 +1,4 @@
-#include "chart/chartpaint.h"
+#include "chartview/chartpaint.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <string>
 
-#include "chart/chartshow.h"
-#include "chart/mirtgrid.h"
+#include "chartview/chartshow.h"
+#include "chartview/mirtgrid.h"
 #include "qt_test_support.h"
 
 namespace corvanta::chart {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "chart/chartpaint.h"
+#include "chartview/chartpaint.h"
 #include "chart/script.h"
 
 namespace corvanta::chart {

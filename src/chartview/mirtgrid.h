@@ -15,7 +15,7 @@
 #include <QString>
 #include <optional>
 
-#include "chart/chartpaint.h"
+#include "chartview/chartpaint.h"
 
 class QMouseEvent;
 class QPaintEvent;

@@ -1,4 +1,4 @@
-#include "chart/mirtgrid.h"
+#include "chartview/mirtgrid.h"
 
 #include <QGuiApplication>
 #include <QImageWriter>
