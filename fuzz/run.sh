@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # A short, bounded fuzzing run, seeded with the golden inputs. A fixed seed and
-# run count make it repeatable; FUZZ_SEED and FUZZ_RUNS explore further.
+# run count make it repeatable; FUZZ_SEED and FUZZ_RUNS explore further. The
+# inputs kept under tests/regressions/ are replayed by the tests instead: they
+# are large on purpose and would slow every mutation down.
 set -euo pipefail
 bin=${1:?usage: run.sh BIN_DIR}
 runs=${FUZZ_RUNS:-250000}
@@ -8,8 +10,13 @@ seed=${FUZZ_SEED:-1}
 root=$(cd "$(dirname "$0")/.." && pwd)
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
-# Each case keeps its own name so inputs with the same base name do not collide.
-for f in "$root"/tests/flow/cases/*/input.*; do cp "$f" "$corpus/$(basename "$(dirname "$f")")"; done
-"$bin"/fuzz_cparsers -artifact_prefix="$bin/" -seed="$seed" -runs="$runs" -max_total_time=600 -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
+# Each input keeps its language and case in its name so that inputs with the
+# same base name do not collide. The first byte of a fuzz input picks the level.
+for f in "$root"/tests/flow/*/*/input.*; do
+  [ -f "$f" ] || continue
+  name=$(echo "${f#"$root"/tests/}" | tr '/' '_')
+  { printf '\0'; cat "$f"; } > "$corpus/$name"
+done
+"$bin"/fuzz_flow -artifact_prefix="$bin/" -seed="$seed" -runs="$runs" -max_total_time=600 -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
   -print_final_stats=1 "$corpus" 2>&1 | tail -n 25
-echo "fuzz_cparsers: no crash or mismatch (seed $seed, at most $runs runs)"
+echo "fuzz_flow: no crash or mismatch (seed $seed, at most $runs runs)"

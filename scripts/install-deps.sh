@@ -4,12 +4,20 @@
 set -euo pipefail
 
 packages=(
+  # Building: the compiler, CMake, and clang with its sanitizer runtime for the
+  # fuzzing run of `make test`.
   build-essential cmake pkg-config clang libclang-rt-14-dev
-  qt6-base-dev qt6-svg-dev libqt6svg6-dev qt6-base-dev-tools libgl-dev
-  libqscintilla2-qt6-dev
-  libzip-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth imagemagick xdotool
+  # The window: Qt 6 widgets (with moc and the OpenGL headers Qt's GUI module
+  # asks for) and the QScintilla editor.
+  qt6-base-dev qt6-base-dev-tools libgl-dev libqscintilla2-qt6-dev
+  # Kept for the coming exports: Qt's SVG module (vector pictures of charts)
+  # and libzip (drawings in the .vsdx package format).
+  qt6-svg-dev libqt6svg6-dev libzip-dev
+  # Tests and benchmarks.
+  libgtest-dev libbenchmark-dev
+  # Looking at the window without a display: a virtual X server and a
+  # screenshot tool (`xvfb-run -a`, `import -window root`).
+  xvfb xauth imagemagick
 )
 
 missing=()

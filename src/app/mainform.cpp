@@ -67,9 +67,9 @@ bool wakes_idle_update(QEvent::Type type) {
 
 } // namespace
 
-TMainform::TMainform(TeditorDataModule& data, TDialogs& dialogs, const AppPaths& paths,
+TMainform::TMainform(TeditorDataModule& data_module, TDialogs& dialogs, const AppPaths& paths,
                      QWidget* parent)
-    : QMainWindow(parent), data_(data), dialogs_(dialogs), paths_(paths),
+    : QMainWindow(parent), data_(data_module), dialogs_(dialogs), paths_(paths),
       settings_(std::make_unique<TSettings>(paths.settings_dir)) {
     setObjectName(QStringLiteral("Mainform"));
     setWindowTitle(QLatin1String(kDesignCaption));

@@ -83,7 +83,7 @@ class TMainform : public QMainWindow, public ChartWindow {
     Q_OBJECT
 
   public:
-    TMainform(TeditorDataModule& data, TDialogs& dialogs, const AppPaths& paths,
+    TMainform(TeditorDataModule& data_module, TDialogs& dialogs, const AppPaths& paths,
               QWidget* parent = nullptr);
     ~TMainform() override;
 

@@ -31,8 +31,8 @@ QColor colour_of(std::uint32_t bgr_value) {
 
 } // namespace
 
-TMySynEdit::TMySynEdit(const TeditorDataModule& data, QWidget* parent)
-    : QsciScintilla(parent), data_(data) {
+TMySynEdit::TMySynEdit(const TeditorDataModule& data_module, QWidget* parent)
+    : QsciScintilla(parent), data_(data_module) {
     bookmark_handles_.fill(-1);
     setUtf8(true);
     setEolMode(EolWindows);

@@ -35,7 +35,7 @@ class TMySynEdit : public QsciScintilla {
   public:
     // The appearance and options every document editor has. The data module gives
     // the bookmark glyphs and, through set_language, the highlighter.
-    explicit TMySynEdit(const TeditorDataModule& data, QWidget* parent = nullptr);
+    explicit TMySynEdit(const TeditorDataModule& data_module, QWidget* parent = nullptr);
     ~TMySynEdit() override;
 
     // --- document and flowchart state ---------------------------------------
