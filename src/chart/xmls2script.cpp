@@ -11,33 +11,6 @@ using flow::kEndMark;
 namespace {
 
 constexpr int kEndOfText = flow::kTagEndOfText;
-constexpr int kMalformed = flow::kTagMalformed;
-
-// The opener that nests inside a construct with this closer.
-int opener_of(int closer) {
-    switch (closer) {
-    case flow::tag_statement_close:
-        return flow::tag_statement;
-    case flow::tag_if_close:
-        return flow::tag_if;
-    case flow::tag_switch_close:
-        return flow::tag_switch;
-    case flow::tag_for_close:
-        return flow::tag_for;
-    case flow::tag_dountil_close:
-        return flow::tag_dountil;
-    case flow::tag_untildo_close:
-        return flow::tag_untildo;
-    case flow::tag_dowhile_close:
-        return flow::tag_dowhile;
-    case flow::tag_whiledo_close:
-        return flow::tag_whiledo;
-    case flow::tag_except_close:
-        return flow::tag_except;
-    default:
-        return -1;
-    }
-}
 
 // How a compound statement is drawn when its level shows it as one box.
 struct Collapsed {
@@ -83,84 +56,11 @@ Shape simple_shape(int kind) {
 } // namespace
 
 // ---------------------------------------------------------------------------
-// Tag reader
-// ---------------------------------------------------------------------------
-
-char txml2script::at(std::int32_t pos) const {
-    if (pos < 1 || static_cast<std::size_t>(pos) > data.size()) return kEndMark;
-    return data[static_cast<std::size_t>(pos) - 1];
-}
-
-void txml2script::read_tag() {
-    const char c = at(tag_pos);
-    if (c == kEndMark) {
-        tag_kind = kEndOfText;
-        tag_len = 1;
-        return;
-    }
-    if (c != '<') {
-        tag_kind = kMalformed;
-        tag_len = 1;
-        return;
-    }
-    std::int32_t close = tag_pos + 1;
-    while (at(close) != '>' && at(close) != kEndMark) ++close;
-    if (at(close) == kEndMark) {
-        tag_kind = kMalformed;
-        tag_len = close - tag_pos;
-        return;
-    }
-    std::int32_t end = close + 1;
-    while (at(end) != '<' && at(end) != kEndMark) ++end;
-    const auto first = static_cast<std::size_t>(tag_pos) - 1;
-    tag_kind = flow::xmls_tag_kind(
-        std::string_view(data).substr(first, static_cast<std::size_t>(close - tag_pos + 1)));
-    tag_text.assign(data, static_cast<std::size_t>(close),
-                    static_cast<std::size_t>(end - close - 1));
-    tag_len = end - tag_pos;
-}
-
-void txml2script::next_tag() {
-    tag_pos += tag_len;
-    read_tag();
-}
-
-void txml2script::set_tag_state(const TagState& s) {
-    tag_pos = s.pos;
-    tag_len = s.len;
-    tag_kind = s.kind;
-    tag_text = s.text;
-}
-
-// Skips the construct whose opener is current; afterwards its closer is
-// current and carries the range of the whole construct. Inner constructs of
-// the same kind nest; the end of the text ends the skip unsuccessfully.
-bool txml2script::skip_to_close(int closer) {
-    const int opener = opener_of(closer);
-    const std::string start = tag_text.substr(0, tag_text.find('-'));
-    int nested = 0;
-    for (;;) {
-        next_tag();
-        if (tag_kind == kEndOfText) return false;
-        if (tag_kind == opener) {
-            ++nested;
-        } else if (tag_kind == closer) {
-            if (nested == 0) break;
-            --nested;
-        }
-    }
-    const std::size_t dash = tag_text.find('-');
-    tag_text =
-        start + "-" + (dash == std::string::npos ? std::string() : tag_text.substr(dash + 1));
-    return true;
-}
-
-// ---------------------------------------------------------------------------
 // Cells
 // ---------------------------------------------------------------------------
 
 void txml2script::put_cell(int col, int row, Shape shape) {
-    canvas_->put(col, row, shape, tag_text);
+    canvas_->put(col, row, shape, tag_.text);
 }
 
 void txml2script::set_cell(int col, int row, Shape shape, std::string_view text) {
@@ -172,9 +72,8 @@ void txml2script::set_cell(int col, int row, Shape shape, std::string_view text)
 // ---------------------------------------------------------------------------
 
 bool txml2script::make_script(int level) {
-    tag_pos = 1;
-    read_tag();
-    if (tag_kind != flow::tag_statement) return false;
+    tag_.start(data);
+    if (tag_.kind != flow::tag_statement) return false;
     minc = maxc = cur_col = 100;
     cur_row = 1;
     script_.clear();
@@ -196,21 +95,20 @@ bool txml2script::make_script(int level) {
 
     if (!laid_out) return false;
     next_tag();
-    return tag_kind == kEndOfText;
+    return tag_.kind == kEndOfText;
 }
 
 int txml2script::deepest_level() {
-    tag_pos = 1;
-    read_tag();
+    tag_.start(data);
     int deepest = 1;
     int depth = 1;
     for (;;) {
         next_tag();
-        if (tag_kind == kEndOfText) break;
-        if (tag_kind == flow::tag_statement) {
+        if (tag_.kind == kEndOfText) break;
+        if (tag_.kind == flow::tag_statement) {
             ++depth;
             if (depth > deepest) deepest = depth;
-        } else if (tag_kind == flow::tag_statement_close) {
+        } else if (tag_.kind == flow::tag_statement_close) {
             if (depth == 1) break;
             --depth;
         }
@@ -256,19 +154,19 @@ bool txml2script::lay_block_here(int col, int row, int level, int depth) {
     Extent extent{col, col};
     next_tag();
     for (;;) {
-        if (tag_kind == flow::tag_statement_close) {
+        if (tag_.kind == flow::tag_statement_close) {
             minc = extent.lo;
             maxc = extent.hi;
             return true;
         }
-        if (tag_kind == kEndOfText) return false;
+        if (tag_.kind == kEndOfText) return false;
         if (!lay_item(level, depth, extent)) return false;
     }
 }
 
 // Handles the current element of a block and moves past it.
 bool txml2script::lay_item(int level, int depth, Extent& extent) {
-    const int kind = tag_kind;
+    const int kind = tag_.kind;
     if (kind == flow::tag_code || kind == flow::tag_label) {
         put_cell(cur_col, cur_row, kind == flow::tag_code ? Shape::P_code : Shape::p_label);
         put_cell(cur_col, cur_row + 1, Shape::P_downarrow);
@@ -346,7 +244,7 @@ std::size_t txml2script::MeasureKeyHash::operator()(const MeasureKey& k) const {
 // measurement per body and cell above serves every pass. Leaves the reading
 // and writing state as it was.
 const txml2script::Measure& txml2script::measure(int level, int depth, Shape above) {
-    const MeasureKey key{tag_pos, level, depth, above};
+    const MeasureKey key{tag_.pos, level, depth, above};
     if (const auto it = measures_.find(key); it != measures_.end()) return it->second;
 
     const TagState start = tag_state();

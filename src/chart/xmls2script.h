@@ -61,12 +61,7 @@ class txml2script {
     // tag reader, block loop and level rules.
 
   private:
-    struct TagState {
-        std::int32_t pos = 1;
-        std::int32_t len = 0;
-        int kind = flow::kTagEndOfText;
-        std::string text;
-    };
+    using TagState = flow::XmlsReader::State;
 
     // What laying out one body produced, relative to its first cell: enough to
     // place it and to join it to the lines around it.
@@ -102,12 +97,10 @@ class txml2script {
     };
 
     // --- tag reader ---
-    char at(std::int32_t pos) const;
-    void read_tag();
-    void next_tag();
-    TagState tag_state() const { return {tag_pos, tag_len, tag_kind, tag_text}; }
-    void set_tag_state(const TagState& s);
-    bool skip_to_close(int closer);
+    void next_tag() { tag_.next(); }
+    TagState tag_state() const { return tag_.state(); }
+    void set_tag_state(const TagState& s) { tag_.restore(s); }
+    bool skip_to_close(int closer) { return tag_.skip_to_close(closer); }
 
     // --- cells ---
     void put_cell(int col, int row, Shape shape);
@@ -141,10 +134,7 @@ class txml2script {
     bool lay_switch(int sub, int depth, Extent& extent);
 
     // --- reading state ---
-    std::int32_t tag_pos = 1;
-    std::int32_t tag_len = 0;
-    int tag_kind = flow::kTagEndOfText;
-    std::string tag_text;
+    flow::XmlsReader tag_;
 
     // --- writing state ---
     int cur_col = 100;

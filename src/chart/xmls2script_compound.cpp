@@ -65,14 +65,15 @@ bool txml2script::lay_if(int sub, int depth, Extent& extent) {
 
     // Measuring pass of the first body, against the branch's column.
     next_tag();
-    if (tag_kind != flow::tag_statement) return false;
+    if (tag_.kind != flow::tag_statement) return false;
     if (!measuring_pass(d - 1, g, sub, depth + 1, Shape::none)) return false;
     const int x = 2 * d - maxc - 2; // puts the first body's rightmost column at d - 1
     const int t = cur_row - 1;
 
     next_tag();
-    if (tag_kind == flow::tag_if_close) return lay_if_without_else(d, f, at_if, sub, depth, extent);
-    if (tag_kind != flow::tag_statement) return false;
+    if (tag_.kind == flow::tag_if_close)
+        return lay_if_without_else(d, f, at_if, sub, depth, extent);
+    if (tag_.kind != flow::tag_statement) return false;
     // Measuring pass of the second body, below a temporary false exit.
     if (!measuring_pass(d + 1, g, sub, depth + 1, Shape::p_rightdownturnarrow)) return false;
     return lay_if_with_else(d, f, at_if, x, t, sub, depth, extent);
@@ -86,12 +87,12 @@ bool txml2script::lay_if_without_else(int d, int f, const TagState& at_if, int s
     cur_col = d;
     put_cell(d, g, Shape::P_truearrow);
     next_tag();
-    if (tag_kind != flow::tag_statement) return false;
+    if (tag_.kind != flow::tag_statement) return false;
     if (!lay_block(d, g + 1, sub, depth + 1)) return false;
     extent.widen(minc);
     extent.widen(maxc);
     next_tag();
-    if (tag_kind != flow::tag_if_close) return false;
+    if (tag_.kind != flow::tag_if_close) return false;
 
     join_cell(d, cur_row - 1, 0, 0);
     extent.widen(maxc + 1);
@@ -127,7 +128,7 @@ bool txml2script::lay_if_with_else(int d, int f, const TagState& at_if, int x, i
         put_cell(x, f, Shape::p_leftdownturnarrow);
     }
     next_tag();
-    if (tag_kind != flow::tag_statement) return false;
+    if (tag_.kind != flow::tag_statement) return false;
     if (!lay_block(x, g, sub, depth + 1)) return false;
     extent.widen(minc);
     extent.widen(maxc);
@@ -146,7 +147,7 @@ bool txml2script::lay_if_with_else(int d, int f, const TagState& at_if, int x, i
         put_cell(y, f, Shape::p_rightdownturnarrow);
     }
     next_tag();
-    if (tag_kind != flow::tag_statement) return false;
+    if (tag_.kind != flow::tag_statement) return false;
     if (!lay_block(y, g, sub, depth + 1)) return false;
     extent.widen(minc);
     extent.widen(maxc);
@@ -158,7 +159,7 @@ bool txml2script::lay_if_with_else(int d, int f, const TagState& at_if, int x, i
     }
 
     next_tag();
-    if (tag_kind != flow::tag_if_close) return false;
+    if (tag_.kind != flow::tag_if_close) return false;
     cur_col = d;
     if (first_flows && second_flows)
         put_cell(d, j, Shape::p_threearrow);
@@ -184,12 +185,12 @@ bool txml2script::lay_test_first_loop(int kind, int sub, int depth, Extent& exte
     put_cell(d, f, loop.header);
     put_cell(d, f + 1, loop.into_body);
     next_tag();
-    if (tag_kind != flow::tag_statement) return false;
+    if (tag_.kind != flow::tag_statement) return false;
     if (!lay_block(d, f + 2, sub, depth + 1)) return false;
     extent.widen(minc);
     extent.widen(maxc);
     next_tag();
-    if (tag_kind != loop.closer) return false;
+    if (tag_.kind != loop.closer) return false;
 
     // A body that ends in a jump gets no back edge.
     if (join_cell(d, cur_row - 1, 0, 3) != 0) {
@@ -236,12 +237,12 @@ bool txml2script::lay_test_last_loop(int kind, int sub, int depth, Extent& exten
         e = f;
     }
     next_tag();
-    if (tag_kind != flow::tag_statement) return false;
+    if (tag_.kind != flow::tag_statement) return false;
     if (!lay_block(d, cur_row, sub, depth + 1)) return false;
     extent.widen(minc);
     extent.widen(maxc);
     next_tag();
-    if (tag_kind != loop.closer) return false;
+    if (tag_.kind != loop.closer) return false;
 
     put_cell(d, cur_row, loop.foot);
     extent.widen(minc - 1);
@@ -287,13 +288,13 @@ bool txml2script::lay_switch(int sub, int depth, Extent& extent) {
     int w = d;
 
     next_tag();
-    while (tag_kind == flow::tag_case || tag_kind == flow::tag_else) {
+    while (tag_.kind == flow::tag_case || tag_.kind == flow::tag_else) {
         rows.push_back(cur_row);
-        put_cell(d, cur_row, tag_kind == flow::tag_case ? Shape::P_case : Shape::p_else);
+        put_cell(d, cur_row, tag_.kind == flow::tag_case ? Shape::P_case : Shape::p_else);
         put_cell(d, cur_row + 1, Shape::P_downarrow);
         cur_row += 2;
         next_tag();
-        if (tag_kind != flow::tag_statement) return false;
+        if (tag_.kind != flow::tag_statement) return false;
         if (!lay_block(d, cur_row, sub, depth + 1)) return false;
         extent.widen(minc);
         extent.widen(maxc);
@@ -304,7 +305,7 @@ bool txml2script::lay_switch(int sub, int depth, Extent& extent) {
             cur_row += 1;
         next_tag();
     }
-    if (tag_kind != flow::tag_switch_close) return false;
+    if (tag_.kind != flow::tag_switch_close) return false;
 
     if (arms == flow::CaseArms::fall_through) {
         put_cell(d, cur_row, Shape::P_diamond);

@@ -190,7 +190,7 @@ int txml2script::join_cell(int col, int row, int join_row, int mode) {
         set_cell(col, row, r.shape);
         break;
     case Act::retext:
-        set_cell(col, row, r.shape, tag_text);
+        set_cell(col, row, r.shape, tag_.text);
         break;
     case Act::create:
         put_cell(col, row, r.shape);

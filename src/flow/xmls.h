@@ -4,6 +4,8 @@
 // framework is in flow/tsparser.h.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace corvanta::flow {
@@ -91,6 +93,48 @@ inline constexpr TagEntry kTagTable[] = {
 // Kind of a whole tag text including '<' and '>', compared case-insensitively;
 // kTagUnknown when the tag is not in the vocabulary.
 int xmls_tag_kind(std::string_view tag);
+
+// The opening tag kind that nests inside a construct with this closing tag;
+// -1 for kinds that close nothing.
+int opener_of(int closer);
+
+// Reads an xmls text element by element. The current element is the tag at
+// `pos`, `len` characters long with its payload; `kind` is the tag's kind
+// (kTagEndOfText at the end mark or past the text, kTagMalformed for text that
+// is no tag) and `text` its payload. The text must outlive the reader.
+class XmlsReader {
+  public:
+    struct State {
+        std::int32_t pos = 1;
+        std::int32_t len = 0;
+        int kind = kTagEndOfText;
+        std::string text;
+    };
+
+    // Starts reading `xmls` at its first element.
+    void start(std::string_view xmls);
+    // Moves to the element after the current one.
+    void next();
+    // Skips the construct whose opener is current; afterwards its closer is
+    // current and its payload runs from the opener's start to the closer's
+    // end, the range of the whole construct. Inner constructs of the same kind
+    // nest; false when the text ends first.
+    bool skip_to_close(int closer);
+
+    State state() const { return {pos, len, kind, text}; }
+    void restore(const State& s);
+
+    std::int32_t pos = 1;
+    std::int32_t len = 0;
+    int kind = kTagEndOfText;
+    std::string text;
+
+  private:
+    char at(std::int32_t p) const;
+    void read();
+
+    std::string_view xmls_;
+};
 
 // Deepest nesting of blocks a parser writes: a parser gives up with its
 // nesting error beyond it. Far above real code, far below what the stack can

@@ -22,6 +22,47 @@ TEST(TagKind, UnknownTagsHaveKind29) {
         EXPECT_EQ(xmls_tag_kind(t), kTagUnknown) << t;
 }
 
+TEST(XmlsReader, ReadsElementsWithTheirPayloads) {
+    const std::string xmls = "<statement>1-1<code/>6-11<IF>16-21</statement>42-42\x01";
+    XmlsReader r;
+    r.start(xmls);
+    EXPECT_EQ(r.kind, tag_statement);
+    EXPECT_EQ(r.text, "1-1");
+    EXPECT_EQ(r.len, 14);
+    r.next();
+    EXPECT_EQ(r.kind, tag_code);
+    EXPECT_EQ(r.text, "6-11");
+    r.next();
+    EXPECT_EQ(r.kind, tag_if); // tags are read case-insensitively
+    const XmlsReader::State at_if = r.state();
+    r.next();
+    r.next();
+    EXPECT_EQ(r.kind, kTagEndOfText);
+    r.next(); // past the end stays at the end
+    EXPECT_EQ(r.kind, kTagEndOfText);
+    r.restore(at_if);
+    EXPECT_EQ(r.text, "16-21");
+    for (std::string_view bad : {"x<code/>1-2\x01", "<code/1-2\x01"}) {
+        r.start(bad);
+        EXPECT_EQ(r.kind, kTagMalformed) << bad;
+    }
+}
+
+TEST(XmlsReader, SkipsAConstructToItsMatchingCloser) {
+    const std::string xmls = "<if>2-5<statement>6-6<if>7-9<statement>10-10</statement>11-11"
+                             "</if>11-12</statement>13-13</if>13-20<code/>21-22\x01";
+    XmlsReader r;
+    r.start(xmls);
+    ASSERT_TRUE(r.skip_to_close(tag_if_close));
+    EXPECT_EQ(r.text, "2-20"); // the opener's start, the outer closer's end
+    r.next();
+    EXPECT_EQ(r.kind, tag_code);
+    r.start("<for>1-2<statement>3-3\x01");
+    EXPECT_FALSE(r.skip_to_close(tag_for_close));
+    EXPECT_EQ(opener_of(tag_dowhile_close), tag_dowhile);
+    EXPECT_EQ(opener_of(tag_code), -1);
+}
+
 TEST(ErrorTable, MessagesAreExact) {
     struct Case {
         int code;
