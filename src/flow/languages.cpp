@@ -4,8 +4,11 @@
 #include <array>
 #include <cctype>
 
+#include "flow/bas2xmls.h"
 #include "flow/cpp2xmls.h"
 #include "flow/cs2xmls.h"
+#include "flow/vb2xmls.h"
+#include "flow/vs2xmls.h"
 
 namespace corvanta::flow {
 
@@ -54,15 +57,15 @@ using CA = CaseArms;
 // By parser slot.
 constexpr std::array<ParserSlotDef, kParserSlotCount> kParserSlotTable = {{
     {"", nullptr, CA::unmarked},                          // none
-    {"Tbasparser", nullptr, CA::separate},                // basic
+    {"Tbasparser", make<Tbasparser>, CA::separate},       // basic
     {"Tphpparser", nullptr, CA::fall_through},            // php
     {"Tcppsparser", make<Tcppsparser>, CA::fall_through}, // cfamily
     {"", nullptr, CA::fall_through},                      // unused
     {"Tfoxproparser", nullptr, CA::separate},             // foxpro
     {"Tperlparser", nullptr, CA::fall_through},           // perl
-    {"Tvbsparser", nullptr, CA::separate},                // vbs
+    {"Tvbsparser", make<Tvbsparser>, CA::separate},       // vbs
     {"Tcsparser", make<Tcsparser>, CA::fall_through},     // csharp
-    {"Tvsparser", nullptr, CA::separate},                 // vbnet
+    {"Tvsparser", make<Tvsparser>, CA::separate},         // vbnet
     {"Tpbsparser", nullptr, CA::separate},                // powerscript
     {"Topsparser", nullptr, CA::separate},                // pascal
 }};

@@ -27,9 +27,11 @@ enum TokenKind : std::uint8_t {
     tk_lbrace = 5,
     tk_rbrace = 6,
     tk_wend = 7,
+    tk_end_try = 8, // END TRY (line-oriented parsers)
     tk_sub = 9,
     tk_property = 10,
     tk_bad = 11,
+    tk_badchar = 12, // a character that starts no token (line-oriented parsers)
     tk_char = 16,
     tk_eof = 17,
     tk_blank = 18,
@@ -63,6 +65,7 @@ enum TokenKind : std::uint8_t {
     tk_end_dot = 81,
     tk_try = 82,
     tk_finally = 83,
+    tk_unclosed_string = 84,
     tk_unclosed_group = 86,
     tk_directive = 88,
     tk_paren = 95,
@@ -83,7 +86,11 @@ enum TokenKind : std::uint8_t {
     tk_next = 122,
     tk_endif = 123,
     tk_elseif = 124,
+    tk_do_until = 125,
     tk_loop = 126,
+    tk_do_while = 127,
+    tk_loop_until = 128,
+    tk_loop_while = 129,
     tk_sql = 131,
     tk_close = 132,
 };

@@ -1,0 +1,2 @@
+IF a THEN PRINT "y" ELSE PRINT "n"
+IF b THEN ELSE c

@@ -1,0 +1,12 @@
+DEFINT A-Z
+CLS
+DO
+  INPUT "n"; n
+  SELECT CASE n
+    CASE IS < 0: PRINT "neg"
+    CASE ELSE
+      PRINT #1, n
+  END SELECT
+LOOP UNTIL n = 0
+WHILE k < 10: k = k + 1: WEND
+END

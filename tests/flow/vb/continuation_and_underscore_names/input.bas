@@ -1,0 +1,4 @@
+total = _count + _
+    other
+If _ready Then go ' ends with _
+Stop

@@ -1,0 +1,3 @@
+Do
+  i = i + 1
+Loop Until i > 5

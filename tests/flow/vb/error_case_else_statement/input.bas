@@ -1,0 +1,3 @@
+Select Case k
+Case Else x = 1
+End Select

@@ -1,0 +1,3 @@
+Do While a
+  b
+Wend

@@ -1,0 +1,4 @@
+If a Then
+  b
+ElseIf c Then d
+End If

@@ -1,0 +1,4 @@
+Select Case k
+  x = 1
+Case 1
+End Select

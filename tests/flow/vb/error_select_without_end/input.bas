@@ -1,0 +1,4 @@
+Select Case k
+Case 1
+  x
+Next

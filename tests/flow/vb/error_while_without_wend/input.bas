@@ -1,0 +1,3 @@
+While a
+  b
+Loop

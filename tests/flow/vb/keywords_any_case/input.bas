@@ -1,0 +1,5 @@
+IF a THEN
+  b
+end if
+do while x
+LOOP

@@ -1,0 +1,5 @@
+On Error GoTo Handler
+  Kill path
+  Exit Sub
+Handler:
+  Resume Next

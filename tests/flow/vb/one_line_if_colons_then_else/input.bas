@@ -1,0 +1,2 @@
+If a Then x: y Else z
+If b Then p : q

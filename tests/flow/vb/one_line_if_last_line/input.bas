@@ -1,0 +1,2 @@
+x = 1
+If a Then b

@@ -1,0 +1,1 @@
+If a Then If b Then x Else y

@@ -1,0 +1,4 @@
+Select Case k
+Case Else
+  x = 1
+End Select

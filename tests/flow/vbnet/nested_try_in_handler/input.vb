@@ -1,0 +1,9 @@
+Try
+  A()
+Catch
+  Try
+    B()
+  Catch ex As Exception
+    C()
+  End Try
+End Try
