@@ -43,12 +43,18 @@ inline constexpr LeadRule kBasicLeads[] = {
 };
 
 inline constexpr Combination kBasicCombinations[] = {
-    {"EXIT", tk_do, tk_break},         {"EXIT", tk_for, tk_break},
-    {"END", tk_sub, tk_exit},          {"END", tk_function, tk_exit},
-    {"END", tk_property, tk_exit},     {"END", tk_if, tk_endif},
-    {"END", tk_select, tk_endcase},    {"CASE", tk_else, tk_otherwise},
-    {"DO", tk_while, tk_do_while},     {"DO", tk_until, tk_do_until},
-    {"LOOP", tk_while, tk_loop_while}, {"LOOP", tk_until, tk_loop_until},
+    {"EXIT", tk_do, tk_break},
+    {"EXIT", tk_for, tk_break},
+    {"END", tk_sub, tk_exit},
+    {"END", tk_function, tk_exit},
+    {"END", tk_property, tk_exit},
+    {"END", tk_if, tk_endif},
+    {"END", tk_select, tk_endcase},
+    {"CASE", tk_else, tk_otherwise},
+    {"DO", tk_while, tk_do_while},
+    {"DO", tk_until, tk_do_until},
+    {"LOOP", tk_while, tk_loop_while},
+    {"LOOP", tk_until, tk_loop_until},
     {"SELECT", tk_case, tk_select, LeadSpan::word},
 };
 
