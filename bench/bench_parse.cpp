@@ -1,11 +1,14 @@
-// Parsing speed of the C-family parsers on generated function bodies that mix
-// every construct. Throughput is reported as bytes per second.
+// Parsing speed of the flow parsers on generated procedure bodies that mix
+// every construct of their language. Throughput is reported as bytes per
+// second; the Basic family's figures stand beside the C family's of the same run.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "flow/cpp2xmls.h"
 #include "flow/cs2xmls.h"
+#include "flow/vb2xmls.h"
+#include "flow/vs2xmls.h"
 
 namespace {
 
@@ -34,15 +37,92 @@ const char* const kChunk =
     "again: x = y ? a : b;\r\n"
     "  if (x) goto again; else return x;\r\n";
 
-std::string make_body(std::size_t bytes) {
-    std::string body = "{\r\n";
-    while (body.size() < bytes) body += kChunk;
-    body += "}\r\n";
+const char* const kVbChunk =
+    "  ' Move the rows that are due; comment with If, Then and Else in it\r\n"
+    "  On Error GoTo Failed\r\n"
+    "  Set rs = db.OpenRecordset(\"SELECT * FROM t WHERE a = 'x' AND b = \"\"y\"\"\")\r\n"
+    "  If rs.EOF Then Exit Sub Else total = total + rs!Amount: n = n + 1\r\n"
+    "  If total > limit Then\r\n"
+    "    For i = LBound(a) To UBound(a): a(i) = 0: Next i\r\n"
+    "  ElseIf total < 0 Then\r\n"
+    "    Do While Not rs.EOF\r\n"
+    "      rs.MoveNext\r\n"
+    "      If rs!Flag Then Exit Do\r\n"
+    "    Loop\r\n"
+    "  Else\r\n"
+    "    Select Case mode\r\n"
+    "      Case 1, 2: handle mode, _\r\n"
+    "                    \"continued\"\r\n"
+    "      Case Is > 10\r\n"
+    "        With frm: .Caption = \"Big\": End With\r\n"
+    "      Case Else\r\n"
+    "        Do\r\n"
+    "          k = k + 1\r\n"
+    "        Loop Until k > 3\r\n"
+    "    End Select\r\n"
+    "  End If\r\n"
+    "  While busy: DoEvents: Wend\r\n"
+    "Again:\r\n"
+    "  If d < #1/31/2000# Then GoTo Again\r\n";
+
+const char* const kVbNetChunk =
+    "  ' Move the rows that are due\r\n"
+    "  Try\r\n"
+    "    Dim rows = From r In table\r\n"
+    "               Where r.Due AndAlso\r\n"
+    "                     r.Amount > 0\r\n"
+    "               Select r\r\n"
+    "    For Each r In rows\r\n"
+    "      If r Is Nothing Then Continue For\r\n"
+    "      total += r.Amount\r\n"
+    "    Next\r\n"
+    "  Catch ex As InvalidOperationException When ex.Data IsNot Nothing\r\n"
+    "    Log(ex,\r\n"
+    "        \"move\")\r\n"
+    "  Finally\r\n"
+    "    Close()\r\n"
+    "  End Try\r\n"
+    "  Select Case mode\r\n"
+    "    Case 1 : Handle(mode)\r\n"
+    "    Case Else\r\n"
+    "      While busy\r\n"
+    "        If Done() Then Exit While\r\n"
+    "      End While\r\n"
+    "  End Select\r\n"
+    "  If total > limit Then Return total Else total = 0\r\n";
+
+std::string make_text(std::string_view head, std::string_view chunk, std::string_view tail,
+                      std::size_t bytes) {
+    std::string body(head);
+    while (body.size() < bytes) body += chunk;
+    body += tail;
     return body;
 }
 
+std::string make_body(std::size_t bytes) {
+    return make_text("{\r\n", kChunk, "}\r\n", bytes);
+}
+
+template <class Parser> struct Body;
+template <> struct Body<corvanta::flow::Tcppsparser> {
+    static std::string make(std::size_t bytes) { return make_body(bytes); }
+};
+template <> struct Body<corvanta::flow::Tcsparser> {
+    static std::string make(std::size_t bytes) { return make_body(bytes); }
+};
+template <> struct Body<corvanta::flow::Tvbsparser> {
+    static std::string make(std::size_t bytes) {
+        return make_text("Private Sub Work()\r\n", kVbChunk, "Failed:\r\nEnd Sub\r\n", bytes);
+    }
+};
+template <> struct Body<corvanta::flow::Tvsparser> {
+    static std::string make(std::size_t bytes) {
+        return make_text("Private Sub Work()\r\n", kVbNetChunk, "End Sub\r\n", bytes);
+    }
+};
+
 template <class Parser> void parse_body(benchmark::State& state) {
-    const std::string body = make_body(static_cast<std::size_t>(state.range(0)));
+    const std::string body = Body<Parser>::make(static_cast<std::size_t>(state.range(0)));
     Parser parser;
     parser_result result;
     for (auto _ : state) {
@@ -62,5 +142,48 @@ BENCHMARK_TEMPLATE(parse_body, corvanta::flow::Tcsparser)
     ->Arg(1 << 20)
     ->Arg(10 << 20)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(parse_body, corvanta::flow::Tvbsparser)
+    ->Arg(1 << 20)
+    ->Arg(10 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(parse_body, corvanta::flow::Tvsparser)
+    ->Arg(1 << 20)
+    ->Arg(10 << 20)
+    ->Unit(benchmark::kMillisecond);
+
+// One block If with N ElseIf arms, and one Select Case with N Case arms,
+// repeated to about 1 MB: the time per byte stays the same as N grows.
+std::string arms_text(bool elseif, int arms) {
+    std::string unit = elseif ? "If k = 0 Then\r\n  x = 0\r\n" : "Select Case k\r\n";
+    for (int i = 1; i <= arms; ++i) {
+        const std::string n = std::to_string(i);
+        unit += elseif ? "ElseIf k = " + n + " Then\r\n  x = " + n + "\r\n"
+                       : "Case " + n + ": x = " + n + "\r\n";
+    }
+    unit += elseif ? "End If\r\n" : "End Select\r\n";
+    return make_text("", unit, "", 1 << 20);
+}
+
+void parse_arms(benchmark::State& state, bool elseif) {
+    const std::string text = arms_text(elseif, static_cast<int>(state.range(0)));
+    corvanta::flow::Tvbsparser parser;
+    parser_result result;
+    for (auto _ : state) {
+        parser.parse(result, text);
+        benchmark::DoNotOptimize(result.xmls.data());
+    }
+    if (!result.success) state.SkipWithError(result.message.c_str());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
+}
+void parse_elseif_arms(benchmark::State& state) {
+    parse_arms(state, true);
+}
+void parse_case_arms(benchmark::State& state) {
+    parse_arms(state, false);
+}
+// ElseIf arms nest, so their chain stays below the nesting bound.
+BENCHMARK(parse_elseif_arms)->Arg(10)->Arg(100)->Arg(900)->Unit(benchmark::kMillisecond);
+BENCHMARK(parse_case_arms)->Arg(10)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -68,6 +68,12 @@ Tbasicfamilyparser::Tbasicfamilyparser(const LineDialect& dialect)
         for (std::size_t r = 0; r < dialect.leads.size(); ++r)
             if (dialect.keywords[k].word == dialect.leads[r].word)
                 lead_of_entry_[k] = static_cast<std::int8_t>(r);
+    for (std::size_t k = 0; k < dialect.keywords.size(); ++k) {
+        const char first = dialect.keywords[k].word.front();
+        if (first >= 'A' && first <= 'Z')
+            keywords_by_letter_[static_cast<std::size_t>(first - 'A')].push_back(
+                static_cast<std::int16_t>(k));
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -103,12 +109,15 @@ std::int32_t Tbasicfamilyparser::blank_run(std::int32_t p) const {
 }
 
 int Tbasicfamilyparser::find_keyword(std::int32_t p, std::int32_t len) const {
-    if (len <= 0 || len > 20) return -1;
-    char word[20];
-    for (std::int32_t i = 0; i < len; ++i) word[i] = upper_ascii(at(p + i));
-    const std::string_view w(word, static_cast<std::size_t>(len));
-    for (std::int32_t k = 0; k <= kw_last; ++k)
-        if (keywords[static_cast<std::size_t>(k)].word == w) return k;
+    const char first = upper_ascii(at(p));
+    if (len <= 0 || len > 20 || first < 'A' || first > 'Z') return -1;
+    for (const std::int16_t k : keywords_by_letter_[static_cast<std::size_t>(first - 'A')]) {
+        const std::string_view w = keywords[static_cast<std::size_t>(k)].word;
+        if (static_cast<std::int32_t>(w.size()) != len) continue;
+        std::int32_t i = 1;
+        while (i < len && upper_ascii(at(p + i)) == w[static_cast<std::size_t>(i)]) ++i;
+        if (i == len) return k;
+    }
     return -1;
 }
 

@@ -167,7 +167,10 @@ class Tbasicfamilyparser : public tsparser {
     std::int32_t skipped_directives(std::int32_t p) const;
 
     std::vector<std::int8_t> lead_of_entry_; // LeadRule index by keyword index; -1: none
-    int nesting_ = 0;                        // open bodies; bounds the recursion
+    // Keyword indexes by the upper-case first letter of their word, in table
+    // order: a word is compared only with the keywords that can match it.
+    std::array<std::vector<std::int16_t>, 26> keywords_by_letter_;
+    int nesting_ = 0; // open bodies; bounds the recursion
 
     // The Else of the one-line If whose then part is being parsed reads as a
     // one-character separator; 0 when there is none.
