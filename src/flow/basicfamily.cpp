@@ -158,10 +158,21 @@ Tbasicfamilyparser::Token Tbasicfamilyparser::scan_word(std::int32_t p) const {
         return {kind, len, static_cast<std::int16_t>(k)};
     }
     // "name:=value" is a named argument, not a label; a label stands first
-    // on its line, so "Dim a: b = 1" is two statements.
-    if (dialect_.labels && at(i) == ':' && at(i + 1) != '=' && first_on_line(p))
+    // on its line, so "Dim a: b = 1" is two statements; and it is a plain
+    // name, so "rs.MoveNext: n = n + 1" is two statements too.
+    if (dialect_.labels && at(i) == ':' && at(i + 1) != '=' && first_on_line(p) &&
+        plain_name(p, len))
         return {tk_label, len + 1};
     return {tk_ident, len};
+}
+
+bool Tbasicfamilyparser::plain_name(std::int32_t p, std::int32_t len) const {
+    for (std::int32_t i = p; i < p + len; ++i) {
+        const auto c = static_cast<unsigned char>(at(i));
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80;
+        if (!letter && !is_digit(static_cast<char>(c)) && c != '_') return false;
+    }
+    return true;
 }
 
 // '_' continues the line only as the last character of a line after a blank;

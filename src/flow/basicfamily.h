@@ -123,8 +123,9 @@ class Tbasicfamilyparser : public tsparser {
     std::int32_t blank_run(std::int32_t p) const;       // tabs and blanks from p
     Token scan_string(std::int32_t p) const;
     Token scan_word(std::int32_t p) const;
-    Token scan_continuation(std::int32_t p) const; // '_' at p: a continuation, or a word
-    Token scan_hash(std::int32_t p) const;         // '#' at p
+    bool plain_name(std::int32_t p, std::int32_t len) const; // letters, digits and '_' only
+    Token scan_continuation(std::int32_t p) const;           // '_' at p: a continuation, or a word
+    Token scan_hash(std::int32_t p) const;                   // '#' at p
     int find_keyword(std::int32_t p, std::int32_t len) const;
     std::uint8_t separator_kind() const {
         return dialect_.colon_is_line_end ? tk_eol : tk_semicolon;

@@ -102,6 +102,8 @@ const std::vector<TokenCase>& token_cases() {
         {D::vb, "Dim a: b", {id("Dim"), sp, id("a"), colon, sp, id("b")}},
         {D::vb, "f Prompt:=1", {id("f"), sp, id("Prompt"), {tk_badchar, ":="}, {tk_badchar, "1"}}},
         {D::vb, "a::b", {id("a::b")}},
+        {D::vb, "rs.MoveNext: x", {id("rs.MoveNext"), colon, sp, id("x")}},
+        {D::vb, "_Again2:", {{tk_label, "_Again2:"}}},
         // Continuations and names beginning with '_'.
         {D::vb, "a _\r\nb", {id("a"), sp, {tk_blank, "_\r\n"}, id("b")}},
         {D::vb, "a _  \nb", {id("a"), sp, {tk_blank, "_  \n"}, id("b")}},
