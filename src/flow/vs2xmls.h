@@ -37,39 +37,28 @@ inline constexpr keyword_entry kVsKeywords[] = {
     {"CONTINUE", tk_continue},
 };
 
-inline constexpr LeadRule kVsLeads[] = {
-    {"EXIT", tk_exit, tk_exit, LeadSpan::both},
-    {"END", tk_exit, tk_ident, LeadSpan::both},
-    {"DO", tk_do, tk_do, LeadSpan::word},
-    {"LOOP", tk_loop, tk_loop, LeadSpan::word},
-    {"CASE", tk_case, tk_case, LeadSpan::word},
-    {"SELECT", tk_ident, tk_ident, LeadSpan::word},
+// VB.NET's two-word keywords beyond those of Visual Basic.
+inline constexpr LeadRule kVsExtraLeads[] = {
     {"CONTINUE", tk_ident, tk_ident, LeadSpan::word},
 };
 
-inline constexpr Combination kVsCombinations[] = {
-    {"EXIT", tk_do, tk_break},
-    {"EXIT", tk_for, tk_break},
-    {"EXIT", tk_while, tk_break},
-    {"EXIT", tk_select, tk_break},
-    {"EXIT", tk_try, tk_goto},
-    {"END", tk_sub, tk_exit},
-    {"END", tk_function, tk_exit},
-    {"END", tk_property, tk_exit},
-    {"END", tk_if, tk_endif},
-    {"END", tk_select, tk_endcase},
-    {"END", tk_while, tk_wend},
-    {"END", tk_try, tk_end_try},
-    {"CASE", tk_else, tk_otherwise},
-    {"DO", tk_while, tk_do_while},
-    {"DO", tk_until, tk_do_until},
-    {"LOOP", tk_while, tk_loop_while},
-    {"LOOP", tk_until, tk_loop_until},
-    {"SELECT", tk_case, tk_select, LeadSpan::word},
-    {"CONTINUE", tk_do, tk_continue},
-    {"CONTINUE", tk_for, tk_continue},
-    {"CONTINUE", tk_while, tk_continue},
+inline constexpr Combination kVsExtraCombinations[] = {
+    {"EXIT", tk_while, tk_break},      {"EXIT", tk_select, tk_break},
+    {"EXIT", tk_try, tk_goto},         {"END", tk_while, tk_wend},
+    {"END", tk_try, tk_end_try},       {"CONTINUE", tk_do, tk_continue},
+    {"CONTINUE", tk_for, tk_continue}, {"CONTINUE", tk_while, tk_continue},
 };
+
+template <class T, std::size_t A, std::size_t B>
+constexpr std::array<T, A + B> joined(const T (&a)[A], const T (&b)[B]) {
+    std::array<T, A + B> out{};
+    for (std::size_t i = 0; i < A; ++i) out[i] = a[i];
+    for (std::size_t i = 0; i < B; ++i) out[A + i] = b[i];
+    return out;
+}
+
+inline constexpr auto kVsLeads = joined(kBasicLeads, kVsExtraLeads);
+inline constexpr auto kVsCombinations = joined(kBasicCombinations, kVsExtraCombinations);
 
 inline constexpr CharSet kVsWordContinue = [] {
     CharSet set = kVbWordContinue;
