@@ -1,7 +1,9 @@
 #include "app/codeprinter.h"
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 #include <algorithm>
@@ -240,6 +242,33 @@ bool TCodePrinter::print_document(const TPrintSettings& settings, const TeditorD
     }
     painter.end();
     settings_ = nullptr;
+    return true;
+}
+
+bool TCodePrinter::print_pdf(const TPrintSettings& settings, const TeditorDataModule& data,
+                             QByteArray& pdf, QString& error) {
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        error = QStringLiteral("No temporary folder for the PDF: ") + dir.errorString();
+        return false;
+    }
+    const QString file = dir.filePath(QStringLiteral("printout.pdf"));
+    const OutputFormat format = outputFormat();
+    const QString name = outputFileName();
+    const QString printer = printerName();
+    setOutputFormat(PdfFormat);
+    setOutputFileName(file);
+    const bool printed = print_document(settings, data, error);
+    setOutputFileName(name);
+    setOutputFormat(format);
+    if (format == NativeFormat) setPrinterName(printer);
+    if (!printed) return false;
+    QFile out(file);
+    if (!out.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("Cannot read the PDF: ") + out.errorString();
+        return false;
+    }
+    pdf = out.readAll();
     return true;
 }
 

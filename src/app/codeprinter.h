@@ -6,6 +6,7 @@
 // pass only counts the pages, so that $PAGECOUNT$ is known on page 1.
 #pragma once
 
+#include <QByteArray>
 #include <QRectF>
 #include <QString>
 #include <Qsci/qsciprinter.h>
@@ -40,6 +41,11 @@ class TCodePrinter : public QsciPrinter {
     // be started.
     bool print_document(const TPrintSettings& settings, const TeditorDataModule& data,
                         QString& error);
+
+    // The printout as a PDF document, printed on this printer's paper into a
+    // temporary file. The printer's own output is left as it was.
+    bool print_pdf(const TPrintSettings& settings, const TeditorDataModule& data, QByteArray& pdf,
+                   QString& error);
 
     // Pages of the last printout.
     int page_count() const { return page_count_; }

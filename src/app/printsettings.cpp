@@ -62,9 +62,11 @@ void TPrintSettings::set_source(const TMySynEdit& editor, const QString& caption
     text = editor.document_text();
     language = editor.languageIndex;
     font = editor.lexer() ? editor.lexer()->defaultFont() : editor.font();
-    // The star of unsaved changes is no part of the document's name.
-    title = caption;
-    if (title.endsWith(QStringLiteral(" *"))) title.chop(2);
+    title = caption_title(caption);
+}
+
+QString caption_title(const QString& caption) {
+    return caption.endsWith(QStringLiteral(" *")) ? caption.chopped(2) : caption;
 }
 
 TPrintSettings default_print_settings() {

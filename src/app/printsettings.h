@@ -131,6 +131,10 @@ struct TPrintSettings {
     void set_source(const TMySynEdit& editor, const QString& caption);
 };
 
+// A tab's caption as the document's title: without the star of unsaved changes,
+// which is no part of its name.
+QString caption_title(const QString& caption);
+
 // The settings the program starts with, the default header and footer items
 // among them.
 TPrintSettings default_print_settings();

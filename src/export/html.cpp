@@ -84,7 +84,7 @@ class BodyWriter {
         if (style != current_) {
             close();
             current_ = style;
-            if (style != kPlain && look_of(doc_, style) != doc_.plain) {
+            if (style != kPlain) {
                 out_ += "<span class=\"s" + std::to_string(style) + "\">";
                 open_ = true;
             }
@@ -108,12 +108,13 @@ class BodyWriter {
     bool open_ = false;    // a span for it is open
 };
 
-// The styles the text uses that look different from the page.
+// The styles the text uses that look different from the page, one of each look.
 std::set<int> styles_in_use(const StyledText& doc) {
+    const std::vector<int> canonical = detail::canonical_styles(doc);
     std::set<int> used;
     for (const StyleRun& run : doc.runs)
-        if (run.length > 0 && run.style < doc.styles.size() && doc.styles[run.style] != doc.plain)
-            used.insert(run.style);
+        if (run.length > 0 && run.style < canonical.size() && canonical[run.style] != kPlain)
+            used.insert(canonical[run.style]);
     return used;
 }
 

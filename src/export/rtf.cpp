@@ -92,7 +92,7 @@ class BodyWriter {
         if (style != current_) {
             close();
             current_ = style;
-            if (style != kPlain && look_of(doc_, style) != doc_.plain) open(look_of(doc_, style));
+            if (style != kPlain) open(look_of(doc_, style));
         }
         append_escaped(out_, c);
     }

@@ -59,6 +59,21 @@ char32_t decode_utf8(std::string_view s, std::size_t& pos) {
     return c;
 }
 
+std::vector<int> canonical_styles(const StyledText& doc) {
+    std::vector<int> canonical(doc.styles.size(), kPlain);
+    for (std::size_t i = 0; i < doc.styles.size(); ++i) {
+        if (doc.styles[i] == doc.plain) continue;
+        canonical[i] = static_cast<int>(i);
+        for (std::size_t j = 0; j < i; ++j) {
+            if (doc.styles[j] == doc.styles[i]) {
+                canonical[i] = static_cast<int>(j);
+                break;
+            }
+        }
+    }
+    return canonical;
+}
+
 } // namespace detail
 
 void add_run(std::vector<StyleRun>& runs, std::uint16_t style, std::size_t length) {

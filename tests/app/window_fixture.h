@@ -5,11 +5,13 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -69,6 +71,20 @@ class ScriptedDialogs : public TDialogs {
         urls.push_back(url);
         return true;
     }
+    // A scripted dialog sets its controls and presses a button, as the user
+    // would; its result is the dialog's.
+    int exec(QDialog& dialog) override {
+        shown.push_back(dialog.windowTitle());
+        if (scripts.empty()) {
+            ADD_FAILURE() << "unexpected dialog: " << dialog.windowTitle().toStdString();
+            return QDialog::Rejected;
+        }
+        const std::function<void(QDialog&)> script = std::move(scripts.front());
+        scripts.pop_front();
+        dialog.setResult(QDialog::Rejected);
+        script(dialog);
+        return dialog.result();
+    }
 
     std::vector<QString> messages;
     std::vector<QString> questions;
@@ -80,6 +96,8 @@ class ScriptedDialogs : public TDialogs {
     std::vector<QString> proposed;
     std::deque<QString> save_names;
     std::vector<QUrl> urls;
+    std::vector<QString> shown; // titles of the dialogs shown
+    std::deque<std::function<void(QDialog&)>> scripts;
 };
 
 inline QByteArray read_bytes(const QString& path) {

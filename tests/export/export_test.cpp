@@ -122,7 +122,7 @@ StyledText styled() {
 TEST(CodeExport, StyleRunsColourTheTextAndStopAtLineEnds) {
     const std::string html = to_html(styled());
     EXPECT_EQ(between(html, "<pre>", "</pre>"),
-              "<span class=\"s1\">int</span> x; <span class=\"s2\">// c</span>\n"
+              "<span class=\"s1\">int </span>x; <span class=\"s2\">// c</span>\n"
               "<span class=\"s1\">int</span>");
     EXPECT_NE(html.find(".s1 { color: #0000ff; font-weight: bold; }"), std::string::npos);
     EXPECT_NE(html.find(".s2 { color: #008080; background-color: #c0c0c0; font-style: italic; "
@@ -136,15 +136,34 @@ TEST(CodeExport, StyleRunsColourTheTextAndStopAtLineEnds) {
         rtf.find("{\\colortbl;\\red0\\green0\\blue0;\\red255\\green255\\blue255;"
                  "\\red0\\green0\\blue255;\\red0\\green128\\blue128;\\red192\\green192\\blue192;}"),
         std::string::npos);
-    EXPECT_NE(rtf.find("{\\cf3\\b int} x; {\\cf4\\chcbpat5\\i\\ul // c}\n\\par {\\cf3\\b int}\n}"),
+    EXPECT_NE(rtf.find("{\\cf3\\b int }x; {\\cf4\\chcbpat5\\i\\ul // c}\n\\par {\\cf3\\b int}\n}"),
               std::string::npos);
+}
+
+// Styles that look alike share one class; blanks between tokens stay in the
+// style before them unless a background or underline would show.
+TEST(CodeExport, StylesThatLookAlikeAreWrittenAsOne) {
+    StyledText doc = styled();
+    doc.styles.resize(5);
+    doc.styles[3] = doc.styles[1];
+    doc.styles[4] = doc.styles[2];
+    doc.text = "int  int\t//";
+    doc.runs = {{3, 1}, {2, 0}, {3, 3}, {1, 4}, {2, 2}};
+    const std::string html = to_html(doc);
+    EXPECT_EQ(between(html, "<pre>", "</pre>"),
+              "<span class=\"s1\">int  int</span><span class=\"s2\">\t//</span>");
+    EXPECT_EQ(html.find(".s3"), std::string::npos);
+    // A blank of a shaded style next to plain text keeps its shade.
+    doc.text = "x //";
+    doc.runs = {{1, 0}, {3, 2}};
+    EXPECT_EQ(between(to_html(doc), "<pre>", "</pre>"), "x<span class=\"s2\"> //</span>");
 }
 
 TEST(CodeExport, StylesOutsideTheTableAndTextPastTheRunsArePlain) {
     StyledText doc = styled();
     doc.runs = {{3, 1}, {2, 200}}; // an unknown style, then nothing for the rest
     EXPECT_EQ(between(to_html(doc), "<pre>", "</pre>"),
-              "<span class=\"s1\">int</span> x; // c\nint");
+              "<span class=\"s1\">int </span>x; // c\nint");
     doc.runs = {{100, 1}}; // longer than the text
     EXPECT_EQ(between(to_html(doc), "<pre>", "</pre>"),
               "<span class=\"s1\">int x; // c</span>\n<span class=\"s1\">int</span>");
