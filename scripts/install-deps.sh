@@ -10,6 +10,7 @@ packages=(
   libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick xdotool
+  poppler-utils libreoffice-writer-nogui
 )
 
 missing=()

@@ -109,10 +109,9 @@ void TMainform::export_code(ExportFormat format) {
     const QString proposed =
         (doc->fileName.isEmpty() ? QString() : source.absolutePath() + QLatin1Char('/')) +
         source.completeBaseName() + QLatin1String(info.extension);
-    const std::optional<QString> chosen =
-        dialogs_.save_file(this, QLatin1String(info.caption), proposed,
-                           QString::fromLatin1(info.filter.data(),
-                                               static_cast<qsizetype>(info.filter.size())));
+    const std::optional<QString> chosen = dialogs_.save_file(
+        this, QLatin1String(info.caption), proposed,
+        QString::fromLatin1(info.filter.data(), static_cast<qsizetype>(info.filter.size())));
     if (!chosen || chosen->isEmpty()) return;
     const QString name = with_export_extension(*chosen, format);
     if (!overwrite_question(name)) return;

@@ -446,9 +446,8 @@ void TPageSetupDlg::toggle_bold() {
 }
 
 void TPageSetupDlg::toggle_italic() {
-    format_line([](QTextCharFormat& f, const QTextCharFormat& now) {
-        f.setFontItalic(!now.fontItalic());
-    });
+    format_line(
+        [](QTextCharFormat& f, const QTextCharFormat& now) { f.setFontItalic(!now.fontItalic()); });
 }
 
 void TPageSetupDlg::toggle_underline() {

@@ -126,8 +126,8 @@ TTestPrintPreviewDlg::TTestPrintPreviewDlg(QPrinter& printer, QWidget* parent)
     column->addWidget(status);
 }
 
-QAction* TTestPrintPreviewDlg::add_tool(const char* name, const char* caption,
-                                        const char* shortcut, const char* hint) {
+QAction* TTestPrintPreviewDlg::add_tool(const char* name, const char* caption, const char* shortcut,
+                                        const char* hint) {
     auto* a = new QAction(QString::fromLatin1(caption), this);
     a->setObjectName(QString::fromLatin1(name));
     a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
@@ -159,9 +159,8 @@ QString TTestPrintPreviewDlg::page_text() const {
 
 void TTestPrintPreviewDlg::prepare() {
     QAction* print = tool("Print");
-    const QString printer = printer_.outputFormat() == QPrinter::NativeFormat
-                                ? printer_.printerName()
-                                : QString();
+    const QString printer =
+        printer_.outputFormat() == QPrinter::NativeFormat ? printer_.printerName() : QString();
     const QString hint = printer.isEmpty()
                              ? QStringLiteral("Print|Print the document")
                              : QStringLiteral("Print (%1)|Print the document on %1").arg(printer);

@@ -85,12 +85,12 @@ std::string title_of(const std::string& file) {
 }
 
 bool export_bytes(Format format, app::TMySynEdit& editor, const app::TeditorDataModule& data,
-                const std::string& title, std::string& bytes, std::string& error) {
+                  const std::string& title, std::string& bytes, std::string& error) {
     const QString name = QString::fromStdString(title);
     if (format != Format::pdf) {
         bytes = app::export_document(app::styled_text(editor, name), format == Format::html
-                                                                       ? app::ExportFormat::html
-                                                                       : app::ExportFormat::rtf);
+                                                                         ? app::ExportFormat::html
+                                                                         : app::ExportFormat::rtf);
         return true;
     }
     app::TPrintSettings settings = app::default_print_settings();
