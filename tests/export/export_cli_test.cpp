@@ -9,6 +9,7 @@
 
 #include <sstream>
 
+#include "app/pdf_text.h"
 #include "cli/export_tool.h"
 #include "golden.h"
 
@@ -126,16 +127,6 @@ TEST(ExportCli, TheRtfReadsBackAsTheSourceInAWordProcessor) {
     EXPECT_EQ(lines, corvanta::testing::read_text_file(c.input));
 }
 
-// The text of a PDF, page by page, as a reader extracts it.
-std::string pdf_text(const std::string& pdf) {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty()) return "<pdftotext (poppler-utils) is needed for this test>";
-    QProcess p;
-    p.start(tool, {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
-    if (!p.waitForFinished(60000)) return "<pdftotext did not finish>";
-    return p.readAllStandardOutput().toStdString();
-}
-
 TEST(ExportCli, ThePdfIsThePrintoutWithHeaderAndFooter) {
     QTemporaryDir dir;
     const std::string source = path_in(dir, "two.cpp");
@@ -149,7 +140,7 @@ TEST(ExportCli, ThePdfIsThePrintoutWithHeaderAndFooter) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(corvanta::testing::read_text_file(pdf).rfind("%PDF-", 0), 0u);
 
-    const std::string text = pdf_text(pdf);
+    const std::string text = app::testing::pdf_text(QString::fromStdString(pdf));
     EXPECT_NE(text.find("Page: 1 of 2"), std::string::npos) << text;
     EXPECT_NE(text.find("Page: 2 of 2"), std::string::npos);
     EXPECT_EQ(text.find("of 3"), std::string::npos);
