@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPrinterInfo>
 
 #include "app/busycursor.h"
 #include "app/codeprinter.h"
@@ -17,6 +18,13 @@
 #include "app/styledtext.h"
 
 namespace corvanta::app {
+
+namespace {
+
+constexpr char kNoPrinter[] =
+    "No printer is installed. Print Code can still write the printout to a PDF file.";
+
+} // namespace
 
 void TMainform::create_search_and_print() {
     print_settings_ = std::make_unique<TPrintSettings>(default_print_settings());
@@ -62,6 +70,16 @@ void TMainform::page_setup() {
 }
 
 void TMainform::printer_setup() {
+    // The system's dialog sets up a printer, not a PDF file: after a printout
+    // to a file the printer is the default one again.
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        show_message(QLatin1String(kNoPrinter));
+        return;
+    }
+    if (printer_->outputFormat() != QPrinter::NativeFormat) {
+        printer_->setOutputFileName(QString());
+        printer_->setOutputFormat(QPrinter::NativeFormat);
+    }
     QPageSetupDialog dialog(printer_.get(), this);
     dialogs_.exec(dialog);
 }

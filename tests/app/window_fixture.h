@@ -58,8 +58,9 @@ class ScriptedDialogs : public TDialogs {
         return c;
     }
     std::optional<QString> save_file(QWidget*, const QString&, const QString& file_name,
-                                     const QString&) override {
+                                     const QString& filter) override {
         proposed.push_back(file_name);
+        save_filters.push_back(filter);
         // Nothing scripted, or an empty name: the dialog was cancelled.
         if (save_names.empty()) return std::nullopt;
         QString n = save_names.front();
@@ -94,6 +95,7 @@ class ScriptedDialogs : public TDialogs {
     std::vector<QString> open_folders;
     std::deque<OpenChoice> opens;
     std::vector<QString> proposed;
+    std::vector<QString> save_filters;
     std::deque<QString> save_names;
     std::vector<QUrl> urls;
     std::vector<QString> shown; // titles of the dialogs shown
