@@ -158,8 +158,9 @@ QWidget* TPageSetupDlg::build_margins_page() {
 
     auto* row = new QHBoxLayout(page);
     row->addLayout(grid);
-    row->addSpacing(16);
+    row->addSpacing(24);
     row->addLayout(options);
+    row->addStretch(1);
     return page;
 }
 
@@ -172,15 +173,13 @@ QWidget* TPageSetupDlg::build_part(Part& part, const char* title, const char* li
         box->setObjectName(QString::fromLatin1(title) + QString::fromLatin1(kBoxCaptions[i]));
         box->setAcceptRichText(false);
         box->setLineWrapMode(QTextEdit::NoWrap);
-        box->setFixedHeight(64);
+        box->setFixedSize(180, 64);
         boxes->addWidget(new QLabel(QString::fromLatin1(kBoxCaptions[i])), 0, static_cast<int>(i));
         boxes->addWidget(box, 1, static_cast<int>(i));
         part.boxes[i] = box;
     }
-    column->addLayout(boxes);
     part.mirror = new QCheckBox(QStringLiteral("Mirror position"));
-    column->addWidget(part.mirror);
-
+    boxes->addWidget(part.mirror, 2, 0, 1, 3);
     auto* appearance = new QGroupBox(QStringLiteral("Appearance"));
     auto* grid = new QGridLayout(appearance);
     part.line = new QCheckBox(QString::fromLatin1(line_caption));
@@ -201,7 +200,11 @@ QWidget* TPageSetupDlg::build_part(Part& part, const char* title, const char* li
             [this, swatch = part.line_swatch] { choose_colour(swatch); });
     connect(shadow_colour, &QPushButton::clicked, this,
             [this, swatch = part.shadow_swatch] { choose_colour(swatch); });
-    column->addWidget(appearance);
+    // The boxes, and beside them how the part looks.
+    auto* row = new QHBoxLayout;
+    row->addLayout(boxes);
+    row->addWidget(appearance);
+    column->addLayout(row);
     return group;
 }
 
@@ -210,7 +213,7 @@ QWidget* TPageSetupDlg::build_header_footer_page() {
     auto* column = new QVBoxLayout(page);
     build_tool_bar();
     column->addWidget(tool_bar_);
-    auto* parts = new QHBoxLayout;
+    auto* parts = new QVBoxLayout;
     parts->addWidget(build_part(header_, "Header", "Line under"));
     parts->addWidget(build_part(footer_, "Footer", "Line above"));
     column->addLayout(parts);
