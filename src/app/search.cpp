@@ -79,8 +79,13 @@ bool search_replace(QsciScintilla& editor, const QString& text, const QString& r
     bool all = (options & kReplaceAll) != 0;
     bool ask = (options & kPrompt) != 0;
     // Every replacement of one command is undone together, and each is made in
-    // place: the text is never fetched and set as a whole.
+    // place: the text is never fetched and set as a whole. The editor
+    // component's handlers of a change count the characters before it, which
+    // would make a Replace All quadratic: they hear of the whole command once.
     editor.beginUndoAction();
+    const long events = editor.SendScintilla(B::SCI_GETMODEVENTMASK);
+    editor.SendScintilla(B::SCI_SETMODEVENTMASK, 0UL);
+    bool changed = false;
     for (bool hit = true; hit;) {
         if (ask) {
             const ReplaceAnswer answer = confirm ? confirm() : ReplaceAnswer::replace;
@@ -95,10 +100,16 @@ bool search_replace(QsciScintilla& editor, const QString& text, const QString& r
             }
         }
         search.replace(replacement);
+        changed = true;
         if (!all) break;
         hit = search.next();
     }
+    editor.SendScintilla(B::SCI_SETMODEVENTMASK, static_cast<unsigned long>(events));
     editor.endUndoAction();
+    if (changed) {
+        emit editor.textChanged();
+        emit editor.linesChanged();
+    }
     return true;
 }
 

@@ -122,6 +122,9 @@ TEST_F(SearchWindowTest, ReplaceAllAndThePrompt) {
     form->run_command("EditReplace", 0);
     EXPECT_EQ(doc->document_text(), "aa aa aa aa");
     EXPECT_EQ(form->search_options(), unsigned(kReplace | kReplaceAll | kEntireScope));
+    // The document knows it changed: its tab is starred, its chart stale.
+    EXPECT_TRUE(form->tab_caption(doc).endsWith(QStringLiteral(" *")));
+    EXPECT_TRUE(doc->chartStale);
     doc->undo();
     EXPECT_EQ(doc->document_text(), "a a a a");
 
