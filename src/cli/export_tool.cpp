@@ -12,7 +12,6 @@
 #include "app/styledtext.h"
 #include "cli/cli_io.h"
 #include "common/textfile.h"
-#include "flow/registry.h"
 
 namespace corvanta::cli {
 
@@ -129,15 +128,10 @@ int run_export(const std::vector<std::string>& args, std::istream& in, std::ostr
         return 2;
     }
 
-    int language = flow::kLanguageCpp;
-    if (!opt.language_name.empty()) {
-        language = flow::language_from_name(opt.language_name);
-        if (language < 0) {
-            err << "corvanta-export: unknown language '" << opt.language_name << "'\n";
-            return 2;
-        }
-    } else if (opt.file != "-") {
-        language = flow::language_of_file(opt.file);
+    const int language = language_for(opt.language_name, opt.file);
+    if (language < 0) {
+        err << "corvanta-export: unknown language '" << opt.language_name << "'\n";
+        return 2;
     }
 
     std::string bytes;
