@@ -108,7 +108,9 @@ void TMySynEdit::load_text(std::string_view bytes) {
     // A new text starts without marks: markers of removed lines would otherwise
     // pile up on the first line.
     for (int k = 0; k < kBookmarkCount; ++k) clear_bookmark(k);
-    SendScintilla(B::SCI_SETTEXT, text.c_str());
+    // By length: a NUL byte in a file must not end its text there.
+    SendScintilla(B::SCI_CLEARALL);
+    SendScintilla(B::SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());
     SendScintilla(B::SCI_EMPTYUNDOBUFFER);
     setModified(false);
     loading_ = false;

@@ -64,6 +64,16 @@ TEST(StyledExport, EveryLanguageGivesACompleteRunCover) {
     }
 }
 
+TEST(StyledExport, ABinaryFileIsExportedWhole) {
+    TMySynEdit editor(data());
+    const std::string bytes("a\0b\r\n\x01\xFF", 7);
+    editor.load_text(bytes);
+    EXPECT_EQ(editor.document_text(), bytes);
+    const codeexport::StyledText t = styled_text(editor, QString());
+    EXPECT_EQ(t.text, bytes);
+    EXPECT_NE(codeexport::to_rtf(t).find("a\\u-3?b\n\\par \\u-3?\\u-3?"), std::string::npos);
+}
+
 TEST(StyledExport, ANameWithoutExtensionGetsTheFormats) {
     struct Case {
         const char* typed;
