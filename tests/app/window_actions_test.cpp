@@ -274,33 +274,13 @@ TEST_F(WindowTest, CommandsOfLaterWorkStayDisabled) {
         EXPECT_FALSE(form->action(name)->isEnabled()) << name;
     }
     // Everything else has its work and is enabled unless a rule says otherwise.
-    for (const char* name : {"FileNew",
-                             "fileopen",
-                             "filesaveas",
-                             "FileClose",
-                             "Quit",
-                             "EditPasteNew",
-                             "EditCopyAll",
-                             "EditselectAll",
-                             "ShowLineNo",
-                             "EditDateTime",
-                             "Mark_start",
-                             "Mark_end",
-                             "ac_layer",
-                             "ac_ZoomOut",
-                             "ac_help",
-                             "ac_sample",
-                             "ac_feedback",
-                             "ac_homepage",
-                             "HelpAbout",
-                             "EditFind",
-                             "EditReplace",
-                             "ac_htm",
-                             "ac_rtf",
-                             "FilePageSetup",
-                             "FilePrinterSetupCmd",
-                             "FilePrintPreviewCmd",
-                             "FilePrintCmd"})
+    for (const char* name :
+         {"FileNew", "fileopen", "filesaveas", "FileClose", "Quit", "EditPasteNew", "EditCopyAll",
+          "EditselectAll", "ShowLineNo", "EditDateTime", "Mark_start", "Mark_end", "ac_layer",
+          "ac_ZoomOut", "ac_help", "ac_sample", "ac_feedback", "ac_homepage", "HelpAbout"})
+        EXPECT_TRUE(form->action(name)->isEnabled()) << name;
+    for (const char* name : {"EditFind", "EditReplace", "ac_htm", "ac_rtf", "FilePageSetup",
+                             "FilePrinterSetupCmd", "FilePrintPreviewCmd", "FilePrintCmd"})
         EXPECT_TRUE(form->action(name)->isEnabled()) << name;
 }
 
