@@ -12,7 +12,7 @@
 #include "app/mysynedit.h"
 #include "app/sidepanel.h"
 #include "chartview/mirtgrid.h"
-#include "flow/registry.h"
+#include "flow/languages.h"
 
 namespace corvanta::app {
 

@@ -9,7 +9,7 @@
 #include "app/datamod.h"
 #include "app/highlighters.h"
 #include "common/doctext.h"
-#include "flow/registry.h"
+#include "flow/languages.h"
 
 namespace corvanta::app {
 
@@ -75,7 +75,7 @@ TMySynEdit::TMySynEdit(const TeditorDataModule& data_module, QWidget* parent)
                   static_cast<unsigned long>(B::SCVS_USERACCESSIBLE));
 
     connect(this, &QsciScintilla::textChanged, this, &TMySynEdit::on_text_changed);
-    connect(this, &QsciScintilla::selectionChanged, this, &TMySynEdit::apply_highlight);
+    connect(this, &QsciScintilla::selectionChanged, this, &TMySynEdit::schedule_highlight);
     connect(this, &QsciScintilla::linesChanged, this, &TMySynEdit::fit_line_numbers);
 }
 
@@ -108,7 +108,9 @@ void TMySynEdit::load_text(std::string_view bytes) {
     // A new text starts without marks: markers of removed lines would otherwise
     // pile up on the first line.
     for (int k = 0; k < kBookmarkCount; ++k) clear_bookmark(k);
-    SendScintilla(B::SCI_SETTEXT, text.c_str());
+    // By length: a NUL byte in a file must not end its text there.
+    SendScintilla(B::SCI_CLEARALL);
+    SendScintilla(B::SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());
     SendScintilla(B::SCI_EMPTYUNDOBUFFER);
     setModified(false);
     loading_ = false;
@@ -267,8 +269,7 @@ QString TMySynEdit::starred_caption(const QString& caption) {
 void TMySynEdit::on_text_changed() {
     // The block stays on its lines and columns while the text moves under it;
     // redrawn once the edit is complete, never from inside the notification.
-    if (highlightStartLine > 0)
-        QMetaObject::invokeMethod(this, &TMySynEdit::apply_highlight, Qt::QueuedConnection);
+    if (highlightStartLine > 0) schedule_highlight();
     if (loading_ || !isModified()) return;
     chartStale = true;
     browserStale = true;
@@ -298,9 +299,26 @@ void TMySynEdit::set_highlight_block(std::int64_t start, std::int64_t end) {
     setFocus();
 }
 
+void TMySynEdit::schedule_highlight() {
+    // Redrawing the block costs the whole text: a burst of changes (every hit
+    // of a Replace All moves the selection and changes the text) redraws it once.
+    if (highlight_pending_ || (highlightStartLine <= 0 && !highlight_drawn_)) return;
+    highlight_pending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            highlight_pending_ = false;
+            apply_highlight();
+        },
+        Qt::QueuedConnection);
+}
+
 void TMySynEdit::apply_highlight() {
     if (applying_highlight_) return;
+    // Nothing drawn and nothing to draw: nothing to clear either.
+    if (highlightStartLine <= 0 && !highlight_drawn_) return;
     applying_highlight_ = true;
+    highlight_drawn_ = highlightStartLine > 0;
     const long length = SendScintilla(B::SCI_GETLENGTH);
     SendScintilla(B::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(kHighlightIndicator));
     SendScintilla(B::SCI_INDICATORCLEARRANGE, 0UL, length);

@@ -134,6 +134,7 @@ class TMySynEdit : public QsciScintilla {
     void on_text_changed();
     void fit_line_numbers();
     void apply_highlight();
+    void schedule_highlight();
     void paint_past_text(QPainter& painter, int line, const RowSpan& span);
     long position_of(int col, int line) const;
     TextPoint point_of(long pos, long virtual_space = 0) const;
@@ -143,6 +144,8 @@ class TMySynEdit : public QsciScintilla {
     QsciLexer* lexer_ = nullptr;
     bool loading_ = false;
     bool applying_highlight_ = false;
+    bool highlight_pending_ = false; // a redraw of the block is queued
+    bool highlight_drawn_ = false;   // markers or indicators of the block are set
     bool pressed_in_text_ = false;
     bool line_numbers_ = false;
     // Bookmarks as marker handles (so they move with edited lines) and columns.

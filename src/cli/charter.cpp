@@ -127,15 +127,10 @@ int run_charter(const std::vector<std::string>& args, const std::vector<Emitter>
         return 2;
     }
 
-    int language = flow::lang::cpp;
-    if (!opt.language_name.empty()) {
-        language = flow::language_from_name(opt.language_name);
-        if (language < 0) {
-            err << "corvanta-chart: unknown language '" << opt.language_name << "'\n";
-            return 2;
-        }
-    } else if (opt.file != "-") {
-        language = flow::language_of_file(opt.file);
+    const int language = language_for(opt.language_name, opt.file);
+    if (language < 0) {
+        err << "corvanta-chart: unknown language '" << opt.language_name << "'\n";
+        return 2;
     }
     static chart::ChartPipeline pipeline;
     const int slot = flow::chart_slot_of(language);

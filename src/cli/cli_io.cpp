@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "common/textfile.h"
+#include "flow/languages.h"
 
 namespace corvanta::cli {
 
@@ -36,6 +37,11 @@ bool write_output(const std::string& path, std::string_view bytes, std::ostream&
     if (write_file_atomically(path, bytes, why)) return true;
     error = "cannot write '" + path + "'";
     return false;
+}
+
+int language_for(const std::string& name, const std::string& file) {
+    if (!name.empty()) return flow::language_from_name(name);
+    return file == "-" ? flow::lang::cpp : flow::language_of_file(file);
 }
 
 std::optional<int> to_int(std::string_view s) {

@@ -26,6 +26,11 @@ bool read_input(const std::string& file, std::istream& in, std::string& bytes);
 bool write_output(const std::string& path, std::string_view bytes, std::ostream& out,
                   std::string& error);
 
+// The language index for --language NAME (a name of the table or an index),
+// else guessed from the file's name, C/C++ for standard input; -1 for an
+// unknown NAME.
+int language_for(const std::string& name, const std::string& file);
+
 // A whole decimal int, or nothing.
 std::optional<int> to_int(std::string_view s);
 

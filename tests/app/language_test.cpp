@@ -6,7 +6,7 @@
 #include <QStringList>
 
 #include "app/datamod.h"
-#include "flow/registry.h"
+#include "flow/languages.h"
 
 namespace corvanta::app {
 namespace {

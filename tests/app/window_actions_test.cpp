@@ -269,9 +269,7 @@ TEST_F(WindowTest, CommandsOfLaterWorkStayDisabled) {
     form->new_document();
     form->idle_update();
     for (const char* name :
-         {"EditFind", "EditFindNext", "EditReplace", "ac_visio", "ac_htm", "ac_rtf",
-          "FilePageSetup", "FilePrinterSetupCmd", "FilePrintPreviewCmd", "FilePrintCmd",
-          "actBrowserGotoDecl", "actBrowserGotoImpl", "actBrowserShowInherited"}) {
+         {"ac_visio", "actBrowserGotoDecl", "actBrowserGotoImpl", "actBrowserShowInherited"}) {
         EXPECT_FALSE(form->has_command(name)) << name;
         EXPECT_FALSE(form->action(name)->isEnabled()) << name;
     }
@@ -280,6 +278,9 @@ TEST_F(WindowTest, CommandsOfLaterWorkStayDisabled) {
          {"FileNew", "fileopen", "filesaveas", "FileClose", "Quit", "EditPasteNew", "EditCopyAll",
           "EditselectAll", "ShowLineNo", "EditDateTime", "Mark_start", "Mark_end", "ac_layer",
           "ac_ZoomOut", "ac_help", "ac_sample", "ac_feedback", "ac_homepage", "HelpAbout"})
+        EXPECT_TRUE(form->action(name)->isEnabled()) << name;
+    for (const char* name : {"EditFind", "EditReplace", "ac_htm", "ac_rtf", "FilePageSetup",
+                             "FilePrinterSetupCmd", "FilePrintPreviewCmd", "FilePrintCmd"})
         EXPECT_TRUE(form->action(name)->isEnabled()) << name;
 }
 
