@@ -13,8 +13,9 @@ packages=(
   # Kept for the coming exports: Qt's SVG module (vector pictures of charts)
   # and libzip (drawings in the .vsdx package format).
   qt6-svg-dev libqt6svg6-dev libzip-dev
-  # Tests and benchmarks.
-  libgtest-dev libbenchmark-dev
+  # Tests and benchmarks; the export tests read PDFs back with pdftotext and
+  # open RTF files in a word processor.
+  libgtest-dev libbenchmark-dev poppler-utils libreoffice-writer-nogui
   # Looking at the window without a display: a virtual X server and a
   # screenshot tool (`xvfb-run -a`, `import -window root`).
   xvfb xauth imagemagick

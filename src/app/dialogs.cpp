@@ -1,6 +1,7 @@
 #include "app/dialogs.h"
 
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -76,6 +77,10 @@ std::optional<QString> TQtDialogs::save_file(QWidget* parent, const QString& cap
 
 bool TQtDialogs::open_url(const QUrl& url) {
     return QDesktopServices::openUrl(url);
+}
+
+int TQtDialogs::exec(QDialog& dialog) {
+    return dialog.exec();
 }
 
 } // namespace corvanta::app

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <optional>
 
+class QDialog;
 class QUrl;
 class QWidget;
 
@@ -42,6 +43,10 @@ class TDialogs {
 
     // Hands a page or address to the desktop; false when nothing could open it.
     virtual bool open_url(const QUrl& url) = 0;
+
+    // Shows one of the program's modal dialogs (find, replace, page setup, the
+    // print dialog, ...) and gives its result code.
+    virtual int exec(QDialog& dialog) = 0;
 };
 
 // The Qt dialogs and the desktop's opener.
@@ -55,6 +60,7 @@ class TQtDialogs : public TDialogs {
     std::optional<QString> save_file(QWidget* parent, const QString& caption,
                                      const QString& file_name, const QString& filter) override;
     bool open_url(const QUrl& url) override;
+    int exec(QDialog& dialog) override;
 };
 
 // The filter text "description|masks|description|masks..." as Qt's file

@@ -147,4 +147,14 @@ bool write_document_file(const QString& file_name, std::string_view text,
     return false;
 }
 
+bool write_whole_file(const QString& file_name, const QByteArray& bytes, QString& error) {
+    std::string why;
+    if (write_file_atomically(
+            std::filesystem::path(QFile::encodeName(file_name).toStdString()),
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), why))
+        return true;
+    error = QString::fromStdString(why);
+    return false;
+}
+
 } // namespace corvanta::app

@@ -71,6 +71,11 @@ struct DocumentFile {
 // Reads a whole file; none with `error` set when it cannot be read.
 std::optional<DocumentFile> read_document_file(const QString& file_name, QString& error);
 
+// Writes `bytes` as the whole file through a temporary file that replaces it
+// once complete: a failed write leaves an old file untouched. False with
+// `error` set when it cannot be written.
+bool write_whole_file(const QString& file_name, const QByteArray& bytes, QString& error);
+
 // Writes the editor text in the file's format. The previous file becomes its
 // backup (extension ".obak"); the new text is complete on disk before either
 // file is touched, so a failure loses neither version.

@@ -21,10 +21,13 @@
 #include <algorithm>
 
 #include "app/aboutbox.h"
+#include "app/codeprinter.h"
 #include "app/datamod.h"
 #include "app/highlighters.h"
 #include "app/linking.h"
 #include "app/mysynedit.h"
+#include "app/printpreview.h"
+#include "app/printsettings.h"
 #include "app/sidepanel.h"
 #include "app/toolicons.h"
 #include "chartview/mirtgrid.h"
@@ -84,6 +87,7 @@ TMainform::TMainform(TeditorDataModule& data_module, TDialogs& dialogs, const Ap
     linker_ = std::make_unique<TChartLinker>(*deal_, *this);
     create_actions();
     install_handlers();
+    create_search_and_print();
     build_menus();
     build_tool_bar();
 
@@ -124,6 +128,8 @@ TMainform::~TMainform() {
     // The editors go while the window they signal is still whole; then the
     // linking and the driver, which reach into them.
     while (pages_->count() > 0) delete pages_->widget(0);
+    // The preview draws on the printer: it goes first.
+    delete preview_;
     linker_.reset();
     deal_.reset();
 }

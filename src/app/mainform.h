@@ -7,8 +7,9 @@
 //
 // The code is split by feature: construction and panels (mainform.cpp), the
 // action list (mainform_actions.cpp), menus and tool bar (mainform_menus.cpp),
-// the idle update (mainform_idle.cpp), the file commands (mainform_files.cpp)
-// and the other commands (mainform_commands.cpp).
+// the idle update (mainform_idle.cpp), the file commands (mainform_files.cpp),
+// find and replace (mainform_search.cpp), printing and the code export
+// (mainform_print.cpp) and the other commands (mainform_commands.cpp).
 #pragma once
 
 #include <QHash>
@@ -30,6 +31,7 @@
 #include "app/dialogs.h"
 #include "app/files.h"
 #include "app/settings.h"
+#include "app/styledtext.h"
 #include "common/textfile.h"
 
 class QAction;
@@ -48,6 +50,11 @@ namespace corvanta::app {
 
 class TAboutBox;
 class TChartLinker;
+class TCodePrinter;
+class TPageSetupDlg;
+class TReplacePromptDialog;
+class TTestPrintPreviewDlg;
+struct TPrintSettings;
 class TMySynEdit;
 class Tmirtpanel;
 class TeditorDataModule;
@@ -162,6 +169,27 @@ class TMainform : public QMainWindow, public ChartWindow {
     void export_bitmap();
     void wheel_over_grid(int steps_down);
     void about();
+    // Asks before a file is overwritten; yes without asking for a new name.
+    bool overwrite_question(const QString& file_name);
+
+    // --- find and replace (mainform_search.cpp) ----------------------------------------
+    void find();
+    void find_next();
+    void replace();
+    unsigned search_options() const { return search_options_; }
+    const QString& last_search_text() const { return last_search_text_; }
+    TReplacePromptDialog* replace_prompt() const { return replace_prompt_; }
+
+    // --- printing and code export (mainform_print.cpp) ---------------------------------
+    void page_setup();
+    void printer_setup();
+    void print_preview();
+    void print_code();
+    void export_code(ExportFormat format);
+    TPrintSettings& print_settings() { return *print_settings_; }
+    TCodePrinter& printer() { return *printer_; }
+    TPageSetupDlg* page_setup_dialog() const { return page_setup_; }
+    TTestPrintPreviewDlg* preview_dialog() const { return preview_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -212,6 +240,10 @@ class TMainform : public QMainWindow, public ChartWindow {
     void open_help_page(const QString& page);
     QString dialog_filter() const;
 
+    // find, replace and printing (mainform_search.cpp, mainform_print.cpp)
+    void create_search_and_print();
+    void set_print_source(TMySynEdit* doc);
+
     TeditorDataModule& data_;
     TDialogs& dialogs_;
     AppPaths paths_;
@@ -250,6 +282,12 @@ class TMainform : public QMainWindow, public ChartWindow {
     TRecentFiles recent_;
     std::unordered_map<const TMySynEdit*, TextFileFormat> formats_;
     QString last_search_text_;
+    unsigned search_options_ = 0;
+    std::unique_ptr<TPrintSettings> print_settings_;
+    std::unique_ptr<TCodePrinter> printer_;
+    TReplacePromptDialog* replace_prompt_ = nullptr;
+    TPageSetupDlg* page_setup_ = nullptr;
+    TTestPrintPreviewDlg* preview_ = nullptr;
     int display_mode_ = kModeBig;
     int building_ = 0; // > 0 while tabs are added or removed by the window itself
     bool first_shown_ = false;

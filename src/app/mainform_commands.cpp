@@ -102,10 +102,7 @@ void TMainform::export_bitmap() {
         dialogs_.save_file(this, QStringLiteral("Export flowchart as Bitmap"),
                            bitmap_export_name(base, doc->level), QLatin1String(kBitmapFilter));
     if (!name || name->isEmpty()) return;
-    if (QFileInfo::exists(*name) &&
-        !dialogs_.warn_yes_no(this, QLatin1String(kOverwriteCaption),
-                              QLatin1String(kOverwriteQuestion) + *name))
-        return;
+    if (!overwrite_question(*name)) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const chart::ExportResult result = mirtgrid1_->export_bitmap(*name);
     QApplication::restoreOverrideCursor();

@@ -12,6 +12,12 @@ add_library(corvanta_window_qt STATIC
   settings.cpp
   sidepanel.cpp
   toolicons.cpp
+  mirtcombobox.cpp
+  finddialog.cpp
+  pagesetup.cpp
+  printpreview.cpp
+  mainform_search.cpp
+  mainform_print.cpp
 )
 set_target_properties(corvanta_window_qt PROPERTIES AUTOMOC ON)
 target_link_libraries(corvanta_window_qt PUBLIC corvanta_app_qt)

@@ -269,17 +269,38 @@ TEST_F(WindowTest, CommandsOfLaterWorkStayDisabled) {
     form->new_document();
     form->idle_update();
     for (const char* name :
-         {"EditFind", "EditFindNext", "EditReplace", "ac_visio", "ac_htm", "ac_rtf",
-          "FilePageSetup", "FilePrinterSetupCmd", "FilePrintPreviewCmd", "FilePrintCmd",
-          "actBrowserGotoDecl", "actBrowserGotoImpl", "actBrowserShowInherited"}) {
+         {"ac_visio", "actBrowserGotoDecl", "actBrowserGotoImpl", "actBrowserShowInherited"}) {
         EXPECT_FALSE(form->has_command(name)) << name;
         EXPECT_FALSE(form->action(name)->isEnabled()) << name;
     }
     // Everything else has its work and is enabled unless a rule says otherwise.
-    for (const char* name :
-         {"FileNew", "fileopen", "filesaveas", "FileClose", "Quit", "EditPasteNew", "EditCopyAll",
-          "EditselectAll", "ShowLineNo", "EditDateTime", "Mark_start", "Mark_end", "ac_layer",
-          "ac_ZoomOut", "ac_help", "ac_sample", "ac_feedback", "ac_homepage", "HelpAbout"})
+    for (const char* name : {"FileNew",
+                             "fileopen",
+                             "filesaveas",
+                             "FileClose",
+                             "Quit",
+                             "EditPasteNew",
+                             "EditCopyAll",
+                             "EditselectAll",
+                             "ShowLineNo",
+                             "EditDateTime",
+                             "Mark_start",
+                             "Mark_end",
+                             "ac_layer",
+                             "ac_ZoomOut",
+                             "ac_help",
+                             "ac_sample",
+                             "ac_feedback",
+                             "ac_homepage",
+                             "HelpAbout",
+                             "EditFind",
+                             "EditReplace",
+                             "ac_htm",
+                             "ac_rtf",
+                             "FilePageSetup",
+                             "FilePrinterSetupCmd",
+                             "FilePrintPreviewCmd",
+                             "FilePrintCmd"})
         EXPECT_TRUE(form->action(name)->isEnabled()) << name;
 }
 

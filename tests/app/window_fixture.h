@@ -5,11 +5,13 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -56,8 +58,9 @@ class ScriptedDialogs : public TDialogs {
         return c;
     }
     std::optional<QString> save_file(QWidget*, const QString&, const QString& file_name,
-                                     const QString&) override {
+                                     const QString& filter) override {
         proposed.push_back(file_name);
+        save_filters.push_back(filter);
         // Nothing scripted, or an empty name: the dialog was cancelled.
         if (save_names.empty()) return std::nullopt;
         QString n = save_names.front();
@@ -69,6 +72,20 @@ class ScriptedDialogs : public TDialogs {
         urls.push_back(url);
         return true;
     }
+    // A scripted dialog sets its controls and presses a button, as the user
+    // would; its result is the dialog's.
+    int exec(QDialog& dialog) override {
+        shown.push_back(dialog.windowTitle());
+        if (scripts.empty()) {
+            ADD_FAILURE() << "unexpected dialog: " << dialog.windowTitle().toStdString();
+            return QDialog::Rejected;
+        }
+        const std::function<void(QDialog&)> script = std::move(scripts.front());
+        scripts.pop_front();
+        dialog.setResult(QDialog::Rejected);
+        script(dialog);
+        return dialog.result();
+    }
 
     std::vector<QString> messages;
     std::vector<QString> questions;
@@ -78,8 +95,11 @@ class ScriptedDialogs : public TDialogs {
     std::vector<QString> open_folders;
     std::deque<OpenChoice> opens;
     std::vector<QString> proposed;
+    std::vector<QString> save_filters;
     std::deque<QString> save_names;
     std::vector<QUrl> urls;
+    std::vector<QString> shown; // titles of the dialogs shown
+    std::deque<std::function<void(QDialog&)>> scripts;
 };
 
 inline QByteArray read_bytes(const QString& path) {
