@@ -97,7 +97,14 @@ Charted chart_routine(const Routine& r, std::string_view doc, int language,
                       const RoutineOptions& opt, const Emitter& emitter,
                       chart::ChartPipeline& pipeline) {
     Charted c;
-    std::optional<LineCut> cut = cut_lines(doc, r.body_first, r.body_last);
+    std::optional<LineCut> cut;
+    if (r.inline_end > r.inline_begin && r.inline_end < doc.size()) {
+        // A body on its header's line is charted without the header.
+        cut = LineCut{std::string(doc.substr(r.inline_begin, r.inline_end - r.inline_begin + 1)),
+                      static_cast<std::int32_t>(r.inline_begin)};
+    } else {
+        cut = cut_lines(doc, r.body_first, r.body_last);
+    }
     if (!cut) cut = LineCut{};
     chart::Chart chart = pipeline.chart(cut->code, language, opt.level_index);
     const flow::parser_result& result = chart.parse;

@@ -302,7 +302,10 @@ void BraceRecognizer::close_brace(const Token& t) {
     if (frames_.size() == 1) return; // a stray closing brace
     const Frame f = std::move(frames_.back());
     frames_.pop_back();
-    if (f.routine >= 0) sink_.close(f.routine, t.line, t.line);
+    if (f.routine >= 0) {
+        sink_.set_braces(f.routine, f.pos, t.pos);
+        sink_.close(f.routine, t.line, t.line);
+    }
     Frame& parent = frames_.back();
     if (f.kind == Kind::object)
         add_unit(parent, Unit{TokKind::punct, text_.substr(f.pos, 1), '{', f.line, f.pos, t.pos});

@@ -23,6 +23,8 @@ class RoutineSink {
     int open(std::string name, int name_line, int first_line, int body_first, std::size_t order);
     void close(int id, int last_line, int body_last);
     void set_body_first(int id, int line);
+    // The bytes of a brace body, kept when the body turns out to stand on one line.
+    void set_braces(int id, std::size_t open, std::size_t close);
     // Forgets a routine that turned out not to have a body.
     void drop(int id);
     bool is_open(int id) const;
@@ -34,6 +36,8 @@ class RoutineSink {
     struct Entry {
         Routine routine;
         std::size_t order = 0;
+        std::size_t open_brace = 0;
+        std::size_t close_brace = 0;
         bool open = true;
         bool dropped = false;
     };

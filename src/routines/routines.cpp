@@ -50,6 +50,13 @@ void RoutineSink::set_body_first(int id, int line) {
     if (is_open(id)) entries_[static_cast<std::size_t>(id)].routine.body_first = line;
 }
 
+void RoutineSink::set_braces(int id, std::size_t open, std::size_t close) {
+    if (id < 0 || static_cast<std::size_t>(id) >= entries_.size()) return;
+    Entry& e = entries_[static_cast<std::size_t>(id)];
+    e.open_brace = open;
+    e.close_brace = close;
+}
+
 void RoutineSink::drop(int id) {
     if (!is_open(id)) return;
     entries_[static_cast<std::size_t>(id)].dropped = true;
@@ -68,7 +75,13 @@ std::vector<Routine> RoutineSink::finish(int last_line) {
     for (const Entry* e : kept) {
         Routine r = e->routine;
         // A body that opens on the line its end stands on is that line.
-        if (r.body_first > r.body_last) r.body_first = r.body_last;
+        if (r.body_first > r.body_last) {
+            r.body_first = r.body_last;
+            if (e->close_brace > e->open_brace) {
+                r.inline_begin = e->open_brace;
+                r.inline_end = e->close_brace;
+            }
+        }
         out.push_back(std::move(r));
     }
     return out;

@@ -6,6 +6,7 @@
 // no flow parser; one pass, linear in the size of the text.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,11 @@ struct Routine {
     int body_first = 0;
     int body_last = 0;
     int depth = 0; // how many routines it lies in
+    // A body that stands on one line ("int f() { return 1; }"): the byte range
+    // of the text from its opening through its closing brace, which charts
+    // without the header. Both 0 otherwise.
+    std::size_t inline_begin = 0;
+    std::size_t inline_end = 0;
 };
 
 // The routines of a document text (lines joined with CR LF or LF), in the order
