@@ -104,7 +104,7 @@ bool Lexer::where_holds(Where where) const {
 const Opener* Lexer::match_opener(std::size_t p) const {
     const std::string_view rest = text_.substr(p);
     for (const Opener& o : rules_.openers) {
-        if (rest.size() < o.text.size()) continue;
+        if (rest.size() < o.text.size() || lower(rest[0]) != lower(o.text[0])) continue;
         if (o.word) {
             if (!equal_ignoring_case(rest.substr(0, o.text.size()), o.text)) continue;
             if (rest.size() > o.text.size() &&
@@ -869,7 +869,7 @@ Token Lexer::next() {
         }
         std::size_t len = 1;
         for (std::string_view p : kPunct)
-            if (text_.substr(pos_, p.size()) == p) {
+            if (p[0] == c && text_.substr(pos_, p.size()) == p) {
                 len = p.size();
                 break;
             }

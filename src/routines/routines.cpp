@@ -1,6 +1,7 @@
 #include "routines/routines.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "routines/language_rules.h"
 #include "routines/recognizers.h"
@@ -43,7 +44,9 @@ void RoutineSink::close(int id, int last_line, int body_last) {
     e.open = false;
     e.routine.last_line = std::max(last_line, e.routine.name_line);
     e.routine.body_last = std::max(body_last, e.routine.name_line);
-    open_.erase(std::find(open_.begin(), open_.end(), id));
+    // Routines close innermost first, so the search starts at the back.
+    const auto it = std::find(open_.rbegin(), open_.rend(), id);
+    if (it != open_.rend()) open_.erase(std::next(it).base());
 }
 
 void RoutineSink::set_body_first(int id, int line) {
