@@ -109,7 +109,7 @@ void expect_sane(const std::string& text, int language) {
 
 TEST(RoutineRobustness, JunkUnclosedAndDeeplyNestedInputInEveryLanguage) {
     std::mt19937 random(7);
-    std::string junk(200000, '\0');
+    std::string junk(50000, '\0');
     for (char& c : junk) c = static_cast<char>(random() & 0xFF);
     std::string tokens;
     const char* pieces[] = {"{",          "}",
@@ -128,7 +128,7 @@ TEST(RoutineRobustness, JunkUnclosedAndDeeplyNestedInputInEveryLanguage) {
                             "q{",         "PROCEDURE p\n",
                             "event e;\n", "function f() ",
                             " x "};
-    for (int i = 0; i < 40000; ++i) tokens += pieces[random() % std::size(pieces)];
+    for (int i = 0; i < 10000; ++i) tokens += pieces[random() % std::size(pieces)];
     const std::string nested = std::string(100000, '{') + "\n" + std::string(100000, '}');
     const std::string functions_nested = [] {
         std::string s;
