@@ -152,7 +152,7 @@ inline constexpr std::array kEditMenu = {
 inline constexpr std::array kFlowchartMenu = {
     kMarkBegin, kMarkEnd, kGotoBegin, kGotoEnd, kSeparator,
     run("ac_parsesel"), run("ac_prhighlight"), kSeparator,
-    run("ac_hlrelate"), kSeparator, kRefresh, run("ac_chartonclick"),
+    run("ac_hlrelate"), kSeparator, kRefresh, kSeparator, run("ac_chartonclick"),
 };
 inline constexpr std::array kExportMenu = {
     run("ac_visio"), run("ac_bmp"), kSeparator,

@@ -109,10 +109,11 @@ TEST_F(RoutineWindow, OutsideEveryRoutineTheMessageNamesTheKeys) {
     EXPECT_EQ(shapes(*form), 0);
     // Marks that were set stay in use when the caret is outside every routine.
     doc->set_bookmark(kBeginMark, 1, 4);
-    doc->set_bookmark(kEndMark, 1, 6);
+    doc->set_bookmark(kEndMark, 1, 7);
     f2();
     EXPECT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(marks(*doc), std::make_pair(4, 6));
+    EXPECT_EQ(marks(*doc), std::make_pair(4, 7));
+    EXPECT_GT(shapes(*form), 3);
 }
 
 TEST_F(RoutineWindow, MarksSetByHandKeepPriorityUntilTheCaretLeavesThem) {
