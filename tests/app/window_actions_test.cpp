@@ -60,6 +60,8 @@ const Expected kExpected[] = {
      0},
     {"ac_layer", "FlowChart", "Flowchart Expand Level", "", "", 0},
     {"ac_ZoomOut", "FlowChart", "ac_ZoomOut", "", "Zoom out", 0},
+    {"ac_chartonclick", "FlowChart", "Chart the routine under the caret on click", "",
+     "Chart the routine under the caret on click", 0},
     {"ac_bmp", "Export", "Export flowchart as Bitmap", "", "Export flowchart as Bitmap", 0},
     {"ac_visio", "Export", "Export flowchart to Visio", "", "Export flowchart to Visio", 0},
     {"ac_htm", "Export", "Export Code as HTML", "", "Export Code as HTML", 0},
