@@ -20,3 +20,14 @@ done
 "$bin"/fuzz_flow -artifact_prefix="$bin/" -seed="$seed" -runs="$runs" -max_total_time=600 -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
   -print_final_stats=1 "$corpus" 2>&1 | tail -n 25
 echo "fuzz_flow: no crash or mismatch (seed $seed, at most $runs runs)"
+
+# The routine finder, seeded with its golden inputs.
+rcorpus=$(mktemp -d)
+trap 'rm -rf "$corpus" "$rcorpus"' EXIT
+for f in "$root"/tests/routines/*/*/input.*; do
+  [ -f "$f" ] || continue
+  cp "$f" "$rcorpus/$(echo "${f#"$root"/tests/}" | tr '/' '_')"
+done
+"$bin"/fuzz_routines -artifact_prefix="$bin/" -seed="$seed" -runs="${FUZZ_ROUTINE_RUNS:-50000}" -max_total_time=300 -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
+  -print_final_stats=1 "$rcorpus" 2>&1 | tail -n 8
+echo "fuzz_routines: no crash or mismatch (seed $seed)"

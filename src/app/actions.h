@@ -52,6 +52,7 @@ inline constexpr std::array kActionTable = std::to_array<ActionInfo>({
     {"ac_hlrelate",         "FlowChart", "Highlight related flowchart", "F4", "Highlight related flowchart"},
     {"ac_layer",            "FlowChart", "Flowchart Expand Level",   "",  ""},
     {"ac_ZoomOut",          "FlowChart", "ac_ZoomOut",               "",  "Zoom out"},
+    {"ac_chartonclick",     "FlowChart", "Chart the routine under the caret on click", "", "Chart the routine under the caret on click"},
     {"ac_bmp",              "Export", "Export flowchart as Bitmap", "", "Export flowchart as Bitmap"},
     {"ac_visio",            "Export", "Export flowchart to Visio",  "", "Export flowchart to Visio"},
     {"ac_htm",              "Export", "Export Code as HTML",        "", "Export Code as HTML"},
@@ -151,7 +152,7 @@ inline constexpr std::array kEditMenu = {
 inline constexpr std::array kFlowchartMenu = {
     kMarkBegin, kMarkEnd, kGotoBegin, kGotoEnd, kSeparator,
     run("ac_parsesel"), run("ac_prhighlight"), kSeparator,
-    run("ac_hlrelate"), kSeparator, kRefresh,
+    run("ac_hlrelate"), kSeparator, kRefresh, kSeparator, run("ac_chartonclick"),
 };
 inline constexpr std::array kExportMenu = {
     run("ac_visio"), run("ac_bmp"), kSeparator,

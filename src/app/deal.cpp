@@ -8,6 +8,7 @@
 #include "app/datamod.h"
 #include "app/mysynedit.h"
 #include "app/positions.h"
+#include "app/routinemarks.h"
 #include "chartview/chartshow.h"
 #include "chartview/mirtgrid.h"
 #include "chart/pipeline.h"
@@ -75,6 +76,22 @@ void TDeal::chart_request(int level_index) {
     doc->setFocus();
     const chart::tmirtgrid& grid = window_.flowchart_grid();
     if (clicker_) clicker_->cell_click(grid.x(), grid.y());
+}
+
+bool TDeal::follow_caret(TMySynEdit& doc) {
+    if (!mark_routine_at_caret(doc)) return false;
+    // The old chart's selected cell says nothing about the new routine: no cell
+    // is clicked, so the caret stays where the user put it.
+    doc.selectedRange.clear();
+    chart::tmirtgrid& grid = window_.flowchart_grid();
+    grid.set_x(-1);
+    grid.set_y(-1);
+    return true;
+}
+
+void TDeal::chart_request_at_caret(int level_index) {
+    if (TMySynEdit* doc = window_.active_document()) follow_caret(*doc);
+    chart_request(level_index);
 }
 
 void TDeal::generate(int level_index) {

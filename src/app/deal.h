@@ -46,10 +46,13 @@ inline constexpr int kLevelRedisplay = 99;
 inline constexpr int kFirstLevelEntry = 9;
 inline constexpr int kLastLevelEntry = 28;
 
+// Shown when a chart is asked for while the caret is in no routine and no marks
+// enclose code.
 inline constexpr char kMarkingMessage[] =
-    "Please use popup menu of editor to mark the begin line and end line of code that you want "
-    "to parse. All marked code must be in the same function ,and don't include the line of "
-    "function name.";
+    "The caret is in no routine. Put the caret inside a routine and press F2, or mark the code "
+    "to chart: its first line with Alt+Q and its last line with Alt+W, or select its lines and "
+    "press Ctrl+Q. Marked code must lie within one routine and must not include the routine's "
+    "header line.";
 inline constexpr char kErrorsMessage[] = "There are errors.\r\n";
 
 // What the driver and the linking need of the main window.
@@ -98,6 +101,14 @@ class TDeal {
     // level of a chart: the level box passes its item index, a menu entry or
     // button its tag, and a request without a source refreshes.
     void chart_request(int level_index = kLevelRefresh);
+
+    // A chart request from the user (F2, the tool button, the level box): where
+    // no marks set by hand enclose the caret, the marks first move to the routine
+    // under the caret.
+    void chart_request_at_caret(int level_index = kLevelRefresh);
+    // Moves the marks to the routine under the caret when they do not hold it;
+    // the selected cell of the old chart is forgotten then. True when they moved.
+    bool follow_caret(TMySynEdit& doc);
 
     // Parses if needed, lays out for `level_index` and shows the chart; 99 only
     // redisplays the document's stored script.

@@ -162,13 +162,16 @@ void TChartLinker::grid_mouse_pressed() {
 
 void TChartLinker::function_detection() {
     TMySynEdit* doc = document();
-    if (!doc || !locator_) return;
+    if (!doc) return;
     const int line = doc->caret_y();
-    if (TDeal::marks_enclose(*doc, line)) return;
-    const std::optional<FunctionBody> body = locator_->function_at(doc->fileName, line);
-    if (!body) return;
-    locator_->select_function(*body);
-    select_member(body->file_name, body->line, body->body_start, body->body_end);
+    if (locator_ && !TDeal::marks_enclose(*doc, line)) {
+        if (const std::optional<FunctionBody> body = locator_->function_at(doc->fileName, line)) {
+            locator_->select_function(*body);
+            select_member(body->file_name, body->line, body->body_start, body->body_end);
+            return;
+        }
+    }
+    if (chart_on_click_ && deal_.follow_caret(*doc)) chart_marked_code(*doc);
 }
 
 void TChartLinker::select_member(const QString& file_name, int line, int body_start, int body_end) {

@@ -91,8 +91,12 @@ class TChartLinker : public CellClicker {
     // --- class browser ------------------------------------------------------------
     void set_function_locator(FunctionLocator* locator) { locator_ = locator; }
     // A click in the text: when the marks do not enclose the caret line, marks the
-    // body of the function around it and charts it.
+    // body of the function around it and charts it (the class browser's C/C++
+    // functions); with charting on click, the routine under the caret in any
+    // language.
     void function_detection();
+    void set_chart_on_click(bool on) { chart_on_click_ = on; }
+    bool chart_on_click() const { return chart_on_click_; }
     // Opens `file_name`, goes to `line` and charts the body between `body_start`
     // and `body_end` (the class browser's selection).
     void select_member(const QString& file_name, int line, int body_start, int body_end);
@@ -109,6 +113,7 @@ class TChartLinker : public CellClicker {
     TDeal& deal_;
     ChartWindow& window_;
     FunctionLocator* locator_ = nullptr;
+    bool chart_on_click_ = true;
     std::string highlighted_code_;
 };
 

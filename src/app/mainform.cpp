@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -236,7 +237,7 @@ void TMainform::build_tool_bar() {
     cbxlayer_->setToolTip(QStringLiteral("Flowchart Expand Level"));
     cbxlayer_->setFocusPolicy(Qt::ClickFocus);
     connect(cbxlayer_, &QComboBox::activated, this,
-            [this](int index) { deal_->chart_request(index); });
+            [this](int index) { deal_->chart_request_at_caret(index); });
 
     cbxzoom_ = new QComboBox(tool_bar_);
     cbxzoom_->setObjectName(QStringLiteral("cbxzoom"));
@@ -285,6 +286,9 @@ void TMainform::restore_settings() {
     mirtpanel1_->set_panel_width(std::min(settings_->panel_width(kFlowchartPanelWidth), widest));
     recent_.set_files(settings_->recent_files());
     fill_recent_menu();
+    const bool on_click = settings_->main().value(QLatin1String(kChartOnClickKey), true).toBool();
+    action("ac_chartonclick")->setChecked(on_click);
+    linker_->set_chart_on_click(on_click);
 }
 
 void TMainform::save_settings() {
@@ -296,6 +300,8 @@ void TMainform::save_settings() {
     settings_->set_placement(placement);
     settings_->set_panel_width(mirtpanel1_->panel_width());
     settings_->set_recent_files(recent_.files());
+    settings_->main().setValue(QLatin1String(kChartOnClickKey),
+                               action("ac_chartonclick")->isChecked());
     settings_->sync();
 }
 

@@ -28,7 +28,7 @@ QString without_accelerator(QString caption) {
 
 // Commands whose actions show a check mark.
 constexpr std::string_view kCheckable[] = {"Mark_start", "Mark_end", "ShowLineNo",
-                                           "actBrowserShowInherited"};
+                                           "actBrowserShowInherited", "ac_chartonclick"};
 
 bool checkable(std::string_view name) {
     for (std::string_view c : kCheckable)
@@ -213,7 +213,9 @@ void TMainform::install_handlers() {
         {QStringLiteral("ac_parsesel"), [this](int tag) { linker_->parse_code(tag); }},
         {QStringLiteral("ac_prhighlight"), [this](int tag) { linker_->parse_code(tag); }},
         {QStringLiteral("ac_hlrelate"), [this](int) { linker_->highlight_related(); }},
-        {QStringLiteral("ac_layer"), [this](int tag) { deal_->chart_request(tag); }},
+        {QStringLiteral("ac_layer"), [this](int tag) { deal_->chart_request_at_caret(tag); }},
+        {QStringLiteral("ac_chartonclick"),
+         [this](int) { linker_->set_chart_on_click(action("ac_chartonclick")->isChecked()); }},
         {QStringLiteral("ac_ZoomOut"),
          [this](int tag) {
              cbxzoom_->setCurrentIndex(tag);

@@ -50,7 +50,7 @@ void TMainform::language_changed(int language) {
     TMySynEdit* doc = active_document();
     doc->set_language(language);
     doc->setFocus();
-    deal_->chart_request(kLevelRefresh);
+    deal_->chart_request_at_caret(kLevelRefresh);
 }
 
 void TMainform::toggle_flowchart_panel() {

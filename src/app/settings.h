@@ -18,6 +18,8 @@ inline constexpr char kMainSettingsFile[] = "qlx.ini";
 inline constexpr char kInputSettingsFile[] = "input.ini";
 inline constexpr char kMainSection[] = "main";
 inline constexpr char kPanelWidthKey[] = "mirtpanel1.Width";
+// Whether a click inside a routine charts it (Flowchart menu).
+inline constexpr char kChartOnClickKey[] = "main/ChartRoutineOnClick";
 
 struct AppPaths {
     QString app_dir;             // the application folder, ending with '/'

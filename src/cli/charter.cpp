@@ -5,6 +5,7 @@
 
 #include "chart/pipeline.h"
 #include "cli/cli_io.h"
+#include "cli/routine_charts.h"
 #include "common/doctext.h"
 #include "flow/languages.h"
 
@@ -20,7 +21,11 @@ constexpr std::string_view kUsage =
     "  --emit FORMAT     script (default), xmls, or a picture: bmp, png\n"
     "  --level all|N     expansion level (default all)\n"
     "  --small           small display mode for pictures\n"
-    "  -o FILE           write to FILE instead of standard output\n";
+    "  -o FILE           write to FILE instead of standard output\n"
+    "  --at LINE         chart the routine that holds LINE\n"
+    "  --function NAME   chart the routine named NAME (the first; every one with --all)\n"
+    "  --list            list the routines: name, first line, last line, charted lines B-E\n"
+    "  --all -o DIR      chart every routine into DIR as NAME.LINE.FORMAT, with an index.html\n";
 
 struct Options {
     std::string file;
@@ -30,6 +35,7 @@ struct Options {
     int level_index = 0;
     bool small = false;
     std::string output;
+    RoutineOptions routines;
 };
 
 std::optional<std::pair<int, int>> parse_line_range(std::string_view s) {
@@ -71,6 +77,17 @@ Options parse_options(const std::vector<std::string>& args) {
             o.small = true;
         } else if (a == "-o") {
             o.output = value();
+        } else if (a == "--at") {
+            const auto n = to_int(value());
+            if (!n || *n < 1) throw UsageError{"--at takes a line number >= 1"};
+            o.routines.at = *n;
+        } else if (a == "--function") {
+            o.routines.function = value();
+            if (o.routines.function.empty()) throw UsageError{"--function takes a name"};
+        } else if (a == "--list") {
+            o.routines.list = true;
+        } else if (a == "--all") {
+            o.routines.all = true;
         } else if (a == "-h" || a == "--help") {
             throw UsageError{};
         } else if (a.size() > 1 && a[0] == '-') {
@@ -83,6 +100,17 @@ Options parse_options(const std::vector<std::string>& args) {
         }
     }
     if (!have_file) throw UsageError{"no FILE given"};
+    const RoutineOptions& r = o.routines;
+    if (wants_routines(r) && o.lines)
+        throw UsageError{"--lines does not go with the routine options"};
+    if (r.at && (!r.function.empty() || r.all || r.list))
+        throw UsageError{"--at charts one routine: no --function, --all or --list with it"};
+    if (r.list && r.all) throw UsageError{"--list and --all do not go together"};
+    if (r.all && o.output.empty()) throw UsageError{"--all needs -o DIR"};
+    o.routines.file = o.file;
+    o.routines.output = o.output;
+    o.routines.level_index = o.level_index;
+    o.routines.small = o.small;
     return o;
 }
 
@@ -134,6 +162,15 @@ int run_charter(const std::vector<std::string>& args, const std::vector<Emitter>
     }
     static chart::ChartPipeline pipeline;
     const int slot = flow::chart_slot_of(language);
+    if (wants_routines(opt.routines)) {
+        std::string bytes;
+        if (!read_input(opt.file, in, bytes)) {
+            err << "corvanta-chart: cannot read '" << opt.file << "'\n";
+            return 2;
+        }
+        return run_routines(opt.routines, document_text(bytes), language, *emitter, pipeline, out,
+                            err);
+    }
     if (!pipeline.parser(slot)) {
         err << "corvanta-chart: the flow parser for " << flow::language_name(language)
             << " is not available yet\n";
