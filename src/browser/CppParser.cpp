@@ -1,0 +1,350 @@
+// The statement store: adding, linking, looking up, resolving base classes and
+// removing statements, with indexes by file and name, by ID and by class name
+// so that none of these scans the whole list.
+#include "browser/CppParser.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "browser/CppNames.h"
+#include "browser/CppParserState.h"
+
+namespace corvanta::browser {
+
+namespace {
+
+constexpr std::array<std::string_view, 9> kKindNames = {
+    "Class",   "Function", "Constructor",  "Destructor", "Variable",
+    "Typedef", "Enum",     "Preprocessor", "Unknown",
+};
+
+constexpr std::array<std::string_view, 5> kScopeNames = {
+    "public", "published", "private", "protected", "none",
+};
+
+bool function_kind(TStatementKind k) {
+    return k == TStatementKind::skFunction || k == TStatementKind::skConstructor ||
+           k == TStatementKind::skDestructor;
+}
+
+bool same_kind_group(TStatementKind a, TStatementKind b) {
+    return function_kind(a) ? function_kind(b) : a == b;
+}
+
+template <class T> void erase_value(std::vector<T>& v, const T& value) {
+    const auto it = std::find(v.begin(), v.end(), value);
+    if (it != v.end()) v.erase(it);
+}
+
+std::vector<std::string_view> split_commas(std::string_view s) {
+    std::vector<std::string_view> parts;
+    while (!s.empty()) {
+        const std::size_t comma = s.find(',');
+        const std::string_view part = s.substr(0, comma);
+        if (!part.empty()) parts.push_back(part);
+        if (comma == std::string_view::npos) break;
+        s.remove_prefix(comma + 1);
+    }
+    return parts;
+}
+
+} // namespace
+
+TCppParser::TCppParser() = default;
+TCppParser::~TCppParser() = default;
+
+std::string_view TCppParser::KindName(TStatementKind Kind) {
+    const auto i = static_cast<std::size_t>(Kind);
+    return i < kKindNames.size() ? kKindNames[i] : kKindNames.back();
+}
+
+std::string_view TCppParser::ScopeName(TStatementClassScope Scope) {
+    const auto i = static_cast<std::size_t>(Scope);
+    return i < kScopeNames.size() ? kScopeNames[i] : kScopeNames.back();
+}
+
+int TCppParser::StoreStatement(TStatement s, bool NoLink) {
+    std::size_t marks = 0;
+    while (marks < s.Command.size() && (s.Command[marks] == '&' || s.Command[marks] == '*'))
+        s.Type += s.Command[marks++];
+    s.Command.erase(0, marks);
+
+    s.ShortName = s.Command;
+    if (s.Kind == TStatementKind::skFunction) {
+        const std::size_t q = qualifier_end(s.Command);
+        if (q != std::string::npos) {
+            const std::string_view owner = unqualified(std::string_view(s.Command).substr(0, q));
+            s.ShortName = s.Command.substr(q + 2);
+            if (s.ShortName == owner)
+                s.Kind = TStatementKind::skConstructor;
+            else if (s.ShortName.size() == owner.size() + 1 && s.ShortName[0] == '~' &&
+                     std::string_view(s.ShortName).substr(1) == owner)
+                s.Kind = TStatementKind::skDestructor;
+        }
+    }
+
+    if (!NoLink) {
+        if (TStatement* found = find_link_partner(s)) {
+            link(*found, s);
+            return found->ID;
+        }
+    }
+
+    if (s.ID == -1) s.ID = next_id_++;
+    s.LinkedLine = s.Line;
+    s.LinkedFileName = s.FileName;
+    s.Visible = s.Visible && (!file_ || file_->user_file);
+    s.InProject = file_ && file_->project_file;
+    s.Node = nullptr;
+    const int id = s.ID;
+    add_statement(std::move(s));
+    return id;
+}
+
+TStatement* TCppParser::add_statement(TStatement s) {
+    auto owned = std::make_unique<TStatement>(std::move(s));
+    TStatement* st = owned.get();
+    st->seq_ = next_seq_++;
+    by_file_[st->FileName][st->ShortName].push_back(st);
+    by_id_[st->ID].push_back(st);
+    if (st->Kind == TStatementKind::skClass) {
+        classes_by_name_[class_key(st->ShortName)].push_back(st);
+        classes_changed_ = true;
+    }
+    if (file_) file_->last_stored_id = st->ID;
+    statements_.push_back(std::move(owned));
+    return st;
+}
+
+int TCppParser::position_of(const TStatement* s) const {
+    if (!s) return -1;
+    const auto it = std::lower_bound(
+        statements_.begin(), statements_.end(), s->seq_,
+        [](const std::unique_ptr<TStatement>& a, std::uint64_t seq) { return a->seq_ < seq; });
+    return it != statements_.end() && it->get() == s ? static_cast<int>(it - statements_.begin())
+                                                     : -1;
+}
+
+const TStatement* TCppParser::first_with_id(int id) const {
+    const auto it = by_id_.find(id);
+    return it == by_id_.end() || it->second.empty() ? nullptr : it->second.front();
+}
+
+int TCppParser::IndexOfStatementID(int ID) const {
+    return position_of(first_with_id(ID));
+}
+
+int TCppParser::LookupStatement(std::string_view Name, TStatementKind Kind, bool CheckParent,
+                                int ParentID) const {
+    if (!file_) return -1;
+    const TStatement* best = nullptr;
+    const std::string name(Name);
+    std::string short_name = name;
+    if (const std::size_t q = qualifier_end(name); q != std::string::npos)
+        short_name = name.substr(q + 2);
+    for (const std::string* file : {&file_->pair_source, &file_->pair_header}) {
+        if (file->empty()) continue;
+        const auto f = by_file_.find(*file);
+        if (f == by_file_.end()) continue;
+        for (const std::string* key : {&name, static_cast<const std::string*>(&short_name)}) {
+            const auto bucket = f->second.find(*key);
+            if (bucket == f->second.end()) continue;
+            for (auto it = bucket->second.rbegin(); it != bucket->second.rend(); ++it) {
+                const TStatement* s = *it;
+                if (best && s->seq_ < best->seq_) break;
+                if (s->Command == name && same_kind_group(s->Kind, Kind) &&
+                    (!CheckParent || s->ParentID == ParentID)) {
+                    best = s;
+                    break;
+                }
+            }
+            if (key == &name && short_name == name) break;
+        }
+    }
+    return position_of(best);
+}
+
+// The class a function belongs to: its enclosing class, else the last part
+// of its qualifier; empty for a free function.
+std::string TCppParser::class_of(const TStatement& s) const {
+    if (s.ParentID != -1) {
+        if (const TStatement* parent = first_with_id(s.ParentID))
+            return std::string(unqualified(parent->Command));
+        return {};
+    }
+    const std::size_t q = qualifier_end(s.Command);
+    if (q == std::string::npos) return {};
+    return std::string(unqualified(std::string_view(s.Command).substr(0, q)));
+}
+
+// The other half of a function in the current pair: the same class and
+// parameter list first; a half not linked yet of the same class next; then a
+// function qualified by a namespace matched with its unqualified half.
+TStatement* TCppParser::find_link_partner(const TStatement& s) const {
+    if (!function_kind(s.Kind)) {
+        // Only functions have two halves; other kinds keep the plain rule.
+        const int pos = LookupStatement(s.ShortName, s.Kind, false, -1);
+        if (pos < 0) return nullptr;
+        TStatement* found = statements_[static_cast<std::size_t>(pos)].get();
+        return found->IsDeclaration != s.IsDeclaration ? found : nullptr;
+    }
+    if (!file_) return nullptr;
+    const std::string own_class = class_of(s);
+    std::string signature;
+    bool have_signature = false;
+    TStatement* best = nullptr;
+    int best_tier = 0;
+    auto namespace_like = [&](const std::string& cls) {
+        return !cls.empty() && !classes_by_name_.contains(class_key(cls));
+    };
+    for (const std::string* file : {&file_->pair_source, &file_->pair_header}) {
+        if (file->empty()) continue;
+        const auto f = by_file_.find(*file);
+        if (f == by_file_.end()) continue;
+        const auto bucket = f->second.find(s.ShortName);
+        if (bucket == f->second.end()) continue;
+        for (TStatement* c : bucket->second) {
+            if (!function_kind(c->Kind) || c->IsDeclaration == s.IsDeclaration) continue;
+            const std::string cls = class_of(*c);
+            const bool unlinked = c->LinkedLine == c->Line && c->LinkedFileName == c->FileName;
+            int tier = 0;
+            auto same_args = [&] {
+                if (!have_signature) {
+                    signature = args_signature(s.Args);
+                    have_signature = true;
+                }
+                return args_signature(c->Args) == signature;
+            };
+            if (cls == own_class) {
+                tier = same_args() ? 4 : unlinked ? 3 : 0;
+            } else if ((cls.empty() && namespace_like(own_class)) ||
+                       (own_class.empty() && namespace_like(cls))) {
+                tier = same_args() ? 2 : unlinked ? 1 : 0;
+            }
+            if (tier > best_tier || (tier > 0 && tier == best_tier && c->seq_ > best->seq_)) {
+                best = c;
+                best_tier = tier;
+            }
+        }
+    }
+    return best;
+}
+
+void TCppParser::link(TStatement& found, const TStatement& s) {
+    found.LinkedLine = s.Line;
+    found.LinkedFileName = s.FileName;
+    // A declaration that arrives after its implementation must not wipe the
+    // body lines the implementation brought.
+    if (found.IsDeclaration || !s.IsDeclaration) {
+        found.BodyStart = s.BodyStart;
+        found.BodyEnd = s.BodyEnd;
+    }
+    if ((s.Kind == TStatementKind::skConstructor || s.Kind == TStatementKind::skDestructor) &&
+        found.Kind == TStatementKind::skFunction)
+        found.Kind = s.Kind;
+}
+
+void TCppParser::ResolveBases() {
+    // Names that did not resolve only get another chance once new classes
+    // are known.
+    if (!classes_changed_) return;
+    classes_changed_ = false;
+    std::erase_if(pending_bases_, [this](TStatement* s) {
+        std::string ids;
+        for (std::string_view name : split_commas(s->InheritsFromNames)) {
+            const auto bucket = classes_by_name_.find(class_key(name));
+            if (bucket == classes_by_name_.end()) return false;
+            // One class per name: the first in list order that is not the
+            // deriving class itself.
+            const auto it = std::find_if(bucket->second.begin(), bucket->second.end(),
+                                         [s](const TStatement* c) { return c->ID != s->ID; });
+            if (it == bucket->second.end()) return false;
+            if (!ids.empty()) ids += ',';
+            ids += std::to_string((*it)->ID);
+        }
+        s->InheritsFromIDs = ids;
+        s->InheritsFromNames.clear();
+        return true;
+    });
+}
+
+void TCppParser::remove_statements_of(const std::string& file) {
+    std::vector<std::unique_ptr<TStatement>> removed;
+    std::size_t kept = 0;
+    for (auto& s : statements_) {
+        if (s->FileName == file || s->LinkedFileName == file)
+            removed.push_back(std::move(s));
+        else
+            statements_[kept++] = std::move(s);
+    }
+    statements_.resize(kept);
+    if (removed.empty()) return;
+    std::unordered_set<const TStatement*> gone;
+    for (const auto& s : removed) {
+        gone.insert(s.get());
+        if (s->FileName != file) {
+            if (auto f = by_file_.find(s->FileName); f != by_file_.end()) {
+                if (auto b = f->second.find(s->ShortName); b != f->second.end())
+                    erase_value(b->second, s.get());
+            }
+        }
+        if (auto b = by_id_.find(s->ID); b != by_id_.end()) {
+            erase_value(b->second, s.get());
+            if (b->second.empty()) by_id_.erase(b);
+        }
+        if (s->Kind == TStatementKind::skClass) {
+            if (auto b = classes_by_name_.find(class_key(s->ShortName));
+                b != classes_by_name_.end()) {
+                erase_value(b->second, s.get());
+                if (b->second.empty()) classes_by_name_.erase(b);
+            }
+            invalidated_.Add(s->ID);
+        }
+    }
+    by_file_.erase(file);
+    std::erase_if(pending_bases_, [&gone](TStatement* s) { return gone.contains(s); });
+}
+
+const TStatement* TCppParser::FindStatementAtLine(std::string_view FileName, int Line) const {
+    for (auto it = statements_.rbegin(); it != statements_.rend(); ++it) {
+        const TStatement& s = **it;
+        if (s.BodyEnd > 0 && s.BodyStart <= Line && Line <= s.BodyEnd &&
+            GetImplementationFileName(s) == FileName)
+            return &s;
+    }
+    return nullptr;
+}
+
+const std::string& TCppParser::GetDeclarationFileName(const TStatement& s) {
+    return s.IsDeclaration ? s.FileName : s.LinkedFileName;
+}
+int TCppParser::GetDeclarationLine(const TStatement& s) {
+    return s.IsDeclaration ? s.Line : s.LinkedLine;
+}
+const std::string& TCppParser::GetImplementationFileName(const TStatement& s) {
+    return s.IsDeclaration ? s.LinkedFileName : s.FileName;
+}
+int TCppParser::GetImplementationLine(const TStatement& s) {
+    return s.IsDeclaration ? s.LinkedLine : s.Line;
+}
+
+void TCppParser::log(const std::string& msg) const {
+    if (OnLogStatement) OnLogStatement(std::string(kParserLogPrefix) + msg);
+}
+
+void TCppParser::log_statement(std::string_view kind, int line, int level,
+                               std::string_view text) const {
+    if (!LogStatements || !OnLogStatement) return;
+    char head[32];
+    std::snprintf(head, sizeof head, "%4d ", line);
+    std::string msg(kParserLogPrefix);
+    msg += kind;
+    msg += ' ';
+    msg += head;
+    msg.append(static_cast<std::size_t>(std::max(level, 0)), ' ');
+    msg += text;
+    OnLogStatement(msg);
+}
+
+} // namespace corvanta::browser
