@@ -178,9 +178,9 @@ std::string TCppParser::class_of(const TStatement& s) const {
     return std::string(unqualified(std::string_view(s.Command).substr(0, q)));
 }
 
-// The other half of a function in the current pair: the same class and
-// parameter list first; a half not linked yet of the same class next; then a
-// function qualified by a namespace matched with its unqualified half.
+// The other half of a function in the current pair, among the halves not
+// linked yet: the same class and parameter list first, then the same class;
+// then a function qualified by a namespace with its unqualified half.
 TStatement* TCppParser::find_link_partner(const TStatement& s) const {
     if (!function_kind(s.Kind)) {
         // Only functions have two halves; other kinds keep the plain rule.
@@ -206,8 +206,10 @@ TStatement* TCppParser::find_link_partner(const TStatement& s) const {
         if (bucket == f->second.end()) continue;
         for (TStatement* c : bucket->second) {
             if (!function_kind(c->Kind) || c->IsDeclaration == s.IsDeclaration) continue;
+            // One declaration pairs with one implementation: a half that is
+            // linked already (an explicit specialisation defined twice) stays.
+            if (c->LinkedLine != c->Line || c->LinkedFileName != c->FileName) continue;
             const std::string cls = class_of(*c);
-            const bool unlinked = c->LinkedLine == c->Line && c->LinkedFileName == c->FileName;
             int tier = 0;
             auto same_args = [&] {
                 if (!have_signature) {
@@ -216,12 +218,11 @@ TStatement* TCppParser::find_link_partner(const TStatement& s) const {
                 }
                 return args_signature(c->Args) == signature;
             };
-            if (cls == own_class) {
-                tier = same_args() ? 4 : unlinked ? 3 : 0;
-            } else if ((cls.empty() && namespace_like(own_class)) ||
-                       (own_class.empty() && namespace_like(cls))) {
-                tier = same_args() ? 2 : unlinked ? 1 : 0;
-            }
+            if (cls == own_class)
+                tier = same_args() ? 4 : 3;
+            else if ((cls.empty() && namespace_like(own_class)) ||
+                     (own_class.empty() && namespace_like(cls)))
+                tier = same_args() ? 2 : 1;
             if (tier > best_tier || (tier > 0 && tier == best_tier && c->seq_ > best->seq_)) {
                 best = c;
                 best_tier = tier;

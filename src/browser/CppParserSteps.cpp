@@ -67,7 +67,15 @@ constexpr std::array<std::string_view, 2> kSignalWords = {"signals", "Q_SIGNALS"
 
 // Words that may follow a function's parameter list before its ';' or body.
 constexpr std::array<std::string_view, 10> kTrailingWords = {
-    "const", "volatile", "override", "final", "noexcept", "throw", "mutable", "try", "&", "&&",
+    "const", "volatile", "override", "final", "noexcept", "throw", "mutable", "try", "decltype",
+    "requires",
+};
+
+// Words whose parenthesised group belongs to a type or an attribute, never
+// to a function's name: "decltype(auto) f()", "__attribute__((x)) int g()".
+constexpr std::array<std::string_view, 9> kGroupWords = {
+    "decltype", "__attribute__", "__attribute", "__declspec", "alignas",
+    "_Alignas",  "typeof",        "__typeof__",  "__typeof",
 };
 
 // Words after a class name that are not its name.
@@ -158,9 +166,12 @@ class TCppParser::Steps {
     bool begins_with_any(std::size_t k, std::string_view chars) const {
         return chars.find(first(k)) != std::string_view::npos && k < n_;
     }
-    bool ends_with_arrow(std::size_t k) const {
+    // A token that ends in a member access ("a." or "p->"); an operator's
+    // name ("operator->") is not one.
+    bool member_access(std::size_t k) const {
         const std::string& s = text(k);
-        return s.size() > 1 && s.ends_with("->");
+        if (s.empty() || (s.back() != '.' && !(s.size() > 1 && s.ends_with("->")))) return false;
+        return s.find("operator") == std::string::npos;
     }
     bool is_scope_label(std::size_t k) const {
         return scope_keyword(text(k)) != nullptr && is(k + 1, ":");
@@ -175,6 +186,7 @@ class TCppParser::Steps {
     void match_braces();
     void step();
     void keyword_rule(KeywordRule rule);
+    bool friend_function_definition();
     std::size_t skip_statement(std::size_t k, bool stop_after_block, bool stop_at_close) const;
     void close_classes();
     void push_class(int id);
@@ -204,7 +216,7 @@ class TCppParser::Steps {
     std::size_t i_ = 0;
     std::vector<std::size_t> match_;
     std::vector<unsigned char> skip_marks_;
-    ForwardSearch fn_search_, var_search_, head_search_, close_search_, stop_search_;
+    ForwardSearch fn_search_, var_search_, head_search_, close_search_, stop_search_, term_search_;
 };
 
 // The partner of every brace token; an unclosed '{' pairs with the sentinel.
@@ -248,7 +260,7 @@ void TCppParser::Steps::step() {
         ++i_;
         return;
     }
-    if (t.back() == '.') {
+    if (member_access(i_)) {
         i_ = skip_statement(i_, false, true);
         if (is(i_, ";")) ++i_;
         return;
@@ -362,6 +374,10 @@ void TCppParser::Steps::keyword_rule(KeywordRule rule) {
     }
     case KeywordRule::SkipStatement: {
         const bool friend_decl = is(i_, "friend");
+        if (friend_decl && friend_function_definition()) {
+            ++i_; // the definition is read as a function of its own
+            return;
+        }
         i_ = skip_statement(i_ + 1, friend_decl, true);
         if (is(i_, ";")) ++i_;
         return;
@@ -371,6 +387,16 @@ void TCppParser::Steps::keyword_rule(KeywordRule rule) {
         while (i_ < n_ && first(i_) != '{' && first(i_) != '}') ++i_;
         return;
     }
+}
+
+// "friend T f(...) {...}" defines a function where it stands.
+bool TCppParser::Steps::friend_function_definition() {
+    const std::size_t k =
+        term_search_(i_ + 1, n_, [this](std::size_t j) { return begins_with_any(j, ":;{}"); });
+    if (!is(k, "{") && !is(k, ":")) return false;
+    for (std::size_t j = i_ + 1; j < k; ++j)
+        if (first(j) == '(') return true;
+    return false;
 }
 
 void TCppParser::Steps::close_classes() {
@@ -689,13 +715,17 @@ void TCppParser::Steps::trailing_struct_names(std::size_t open, const std::strin
 // Does a function declaration or definition start here?
 TCppParser::Steps::FunctionTest TCppParser::Steps::function_test(std::size_t& skip_to) {
     if (first(i_) == '(') return FunctionTest::No;
-    const std::size_t k = fn_search_(i_, n_, [this](std::size_t j) {
+    auto stop = [this](std::size_t j) {
         const char c = first(j);
         return c == ',' || c == ';' || c == '{' || c == '}' || c == ':' || c == '(' ||
-               last(j) == '.' || ends_with_arrow(j);
-    });
+               member_access(j);
+    };
+    std::size_t k = fn_search_(i_, n_, stop);
+    // The group of a decltype or an attribute does not decide.
+    while (k < n_ && first(k) == '(' && k > i_ && in(text(k - 1), kGroupWords))
+        k = fn_search_(k + 1, n_, stop);
     if (k >= n_) return FunctionTest::No;
-    if (last(k) == '.' || ends_with_arrow(k)) {
+    if (member_access(k)) {
         skip_to = k;
         while (skip_to < n_ && !begins_with_any(skip_to, ",;{}")) ++skip_to;
         return FunctionTest::Skip;
@@ -716,7 +746,9 @@ bool TCppParser::Steps::trailing_items(std::size_t k) const {
         const std::string& w = text(k);
         if (begins_with_any(k, ":;{}")) return true;
         if (!word_like(w)) return false;
-        if (in(w, kTrailingWords) || looks_like_macro(w) || w.starts_with("__")) {
+        const std::string_view bare = std::string_view(w).substr(0, w.find_last_not_of('&') + 1);
+        if (bare.empty() || in(bare, kTrailingWords) || looks_like_macro(w) ||
+            w.starts_with("__")) {
             ++k;
             if (first(k) == '(') ++k;
             continue;
@@ -762,6 +794,12 @@ void TCppParser::Steps::function() {
         }
         if (name != n_) continue;
         const bool followed_by_group = first(k + 1) == '(' && k + 1 < n_;
+        if (followed_by_group && in(t, kGroupWords)) {
+            type_words += t + ' ' + text(k + 1) + ' ';
+            full_text += text(k + 1) + ' ';
+            ++k;
+            continue;
+        }
         if (followed_by_group && first(k) != '(' && first(k + 2) != '(') {
             name = k;
         } else if (!followed_by_group) {
@@ -804,7 +842,7 @@ void TCppParser::Steps::function() {
 bool TCppParser::Steps::variable_test() {
     if (i_ + 1 >= n_) return false;
     for (std::size_t k : {i_, i_ + 1})
-        if (begins_with_any(k, "!+,-/:;{}") || last(k) == '.' || ends_with_arrow(k)) return false;
+        if (begins_with_any(k, "!+,-/:;{}") || member_access(k)) return false;
     const std::size_t k = var_search_(i_, n_, [this](std::size_t j) {
         const char c = first(j);
         return c == ',' || c == ';' || c == '(' || c == '{' || c == '}';

@@ -546,9 +546,10 @@ void Scanner::read_operator(std::string& out) {
             }
         } else {
             // A conversion: the type up to the parameter list.
+            std::size_t close = 0;
             while (e < n_ && buf_[e] != '(' && buf_[e] != ';' && buf_[e] != '{' && buf_[e] != '}' &&
                    buf_[e] != '=')
-                ++e;
+                e = buf_[e] == '<' && angle_scan(e, close) ? close + 1 : e + 1;
             std::size_t t = e;
             while (t > q && (is_blank(buf_[t - 1]) || is_line_break(buf_[t - 1]))) --t;
             out += ' ';
