@@ -20,6 +20,7 @@ enum class KeywordRule {
     SkipCase,      // through the label's ':'
     SkipStatement, // through the ';'
     SkipCatch,     // up to the handler's block
+    SkipHead,      // up to the block it opens ("namespace N MACRO(x) {")
 };
 
 struct Keyword {
@@ -27,7 +28,7 @@ struct Keyword {
     KeywordRule rule;
 };
 
-constexpr std::array<Keyword, 23> kKeywords = {{
+constexpr std::array<Keyword, 24> kKeywords = {{
     {"static", KeywordRule::SkipKeyword},   {"STATIC", KeywordRule::SkipKeyword},
     {"const", KeywordRule::SkipKeyword},    {"CONST", KeywordRule::SkipKeyword},
     {"extern", KeywordRule::SkipKeyword},   {"virtual", KeywordRule::SkipKeyword},
@@ -39,7 +40,7 @@ constexpr std::array<Keyword, 23> kKeywords = {{
     {"default", KeywordRule::SkipCase},     {"return", KeywordRule::SkipStatement},
     {"delete", KeywordRule::SkipStatement}, {"throw", KeywordRule::SkipStatement},
     {"using", KeywordRule::SkipStatement},  {"friend", KeywordRule::SkipStatement},
-    {"catch", KeywordRule::SkipCatch},
+    {"catch", KeywordRule::SkipCatch},      {"namespace", KeywordRule::SkipHead},
 }};
 
 // Assertions look like calls followed by ';' but declare nothing.
@@ -67,15 +68,15 @@ constexpr std::array<std::string_view, 2> kSignalWords = {"signals", "Q_SIGNALS"
 
 // Words that may follow a function's parameter list before its ';' or body.
 constexpr std::array<std::string_view, 10> kTrailingWords = {
-    "const", "volatile", "override", "final", "noexcept", "throw", "mutable", "try", "decltype",
-    "requires",
+    "const", "volatile", "override", "final",    "noexcept",
+    "throw", "mutable",  "try",      "decltype", "requires",
 };
 
 // Words whose parenthesised group belongs to a type or an attribute, never
 // to a function's name: "decltype(auto) f()", "__attribute__((x)) int g()".
 constexpr std::array<std::string_view, 9> kGroupWords = {
     "decltype", "__attribute__", "__attribute", "__declspec", "alignas",
-    "_Alignas",  "typeof",        "__typeof__",  "__typeof",
+    "_Alignas", "typeof",        "__typeof__",  "__typeof",
 };
 
 // Words after a class name that are not its name.
@@ -92,7 +93,7 @@ const ScopeKeyword* scope_keyword(std::string_view w) {
 }
 
 const Keyword* keyword(std::string_view w) {
-    if (w.size() < 2 || w.size() > 7) return nullptr;
+    if (w.size() < 2 || w.size() > 9) return nullptr;
     for (const Keyword& k : kKeywords)
         if (k.word == w) return &k;
     return nullptr;
@@ -177,6 +178,11 @@ class TCppParser::Steps {
         return scope_keyword(text(k)) != nullptr && is(k + 1, ":");
     }
 
+    // The innermost open block is a function body (not a class inside one).
+    bool in_function_body() const {
+        return !body_levels_.empty() &&
+               (!f_.class_stack.Count() || f_.level_stack.Last() < body_levels_.back());
+    }
     int current_class() const { return f_.class_stack.Count() ? f_.class_stack.Last() : -1; }
     std::uint8_t nesting() const {
         if (f_.class_stack.Count() && f_.brace_level > f_.level_stack.Last()) return 2;
@@ -216,6 +222,7 @@ class TCppParser::Steps {
     std::size_t i_ = 0;
     std::vector<std::size_t> match_;
     std::vector<unsigned char> skip_marks_;
+    std::vector<int> body_levels_; // brace levels at which open function bodies began
     ForwardSearch fn_search_, var_search_, head_search_, close_search_, stop_search_, term_search_;
 };
 
@@ -253,6 +260,16 @@ void TCppParser::Steps::step() {
         f_.brace_level = std::max(0, f_.brace_level - 2);
         ++i_;
         close_classes();
+        while (!body_levels_.empty() && f_.brace_level <= body_levels_.back())
+            body_levels_.pop_back();
+        return;
+    }
+    if (in_function_body()) {
+        // Inside a body only local class definitions are read.
+        if ((t == "struct" || t == "class") && class_head_test())
+            class_head(false);
+        else
+            ++i_;
         return;
     }
     if (t.front() == '#') {
@@ -382,6 +399,11 @@ void TCppParser::Steps::keyword_rule(KeywordRule rule) {
         if (is(i_, ";")) ++i_;
         return;
     }
+    case KeywordRule::SkipHead:
+        ++i_;
+        while (i_ < n_ && !begins_with_any(i_, ";{}")) ++i_;
+        if (is(i_, ";")) ++i_;
+        return;
     case KeywordRule::SkipCatch:
         ++i_;
         while (i_ < n_ && first(i_) != '{' && first(i_) != '}') ++i_;
@@ -601,10 +623,14 @@ void TCppParser::Steps::class_head(bool typedef_mode) {
     if (!is(i_, "{")) {
         // A named class: the head runs up to its base list or body.
         std::size_t k = i_;
+        std::size_t last_word = i_;
         std::string name_words;
         while (k < end && !is(k, ":")) {
-            head_text += text(k) + " ";
-            if (!is(k, ",")) name_words += text(k) + " ";
+            if (first(k) != '#') {
+                head_text += text(k) + " ";
+                if (!is(k, ",")) name_words += text(k) + " ";
+                last_word = k;
+            }
             ++k;
         }
         name_words = trim(name_words);
@@ -616,7 +642,7 @@ void TCppParser::Steps::class_head(bool typedef_mode) {
             s.ID = class_id_for(s.Command);
             s.Type = prefix;
             s.FullText = prefix + name_words;
-            s.Line = tok(k - 1).Line;
+            s.Line = tok(last_word).Line;
             s.Visible = true;
             class_id = store(std::move(s), false);
             stored = true;
@@ -820,20 +846,22 @@ void TCppParser::Steps::function() {
     } else {
         s.Line = tok(k > 0 ? k - 1 : k).Line;
     }
+    int log_line = tok(k > 0 ? k - 1 : k).Line;
+    i_ = k;
     if (is(k, "{") && k < n_) {
+        // The body's own statements are not read, only the classes defined
+        // in it: the steps go on inside the body in that mode.
         s.BodyStart = tok(k).Line;
-        const std::size_t close = match_[k];
-        s.BodyEnd = tok(close).Line;
-        i_ = close < n_ ? close + 1 : n_;
-    } else {
-        i_ = k;
+        s.BodyEnd = tok(match_[k]).Line;
+        log_line = s.BodyEnd;
+        body_levels_.push_back(f_.brace_level);
     }
     if (stored) {
         s.Kind = TStatementKind::skFunction;
         s.FullText = full_text;
         s.Visible = true;
         s.IsDeclaration = declaration;
-        p_.log_statement("-M-", tok(i_ - 1).Line, f_.brace_level, trim(full_text));
+        p_.log_statement("-M-", log_line, f_.brace_level, trim(full_text));
         store(std::move(s), false);
     }
     if (i_ == start && i_ < n_ && !is(i_, "{") && !is(i_, "}")) ++i_;
