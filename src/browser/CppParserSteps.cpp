@@ -144,7 +144,7 @@ class TCppParser::Steps {
             step();
             if (i_ < n_ && skip_marks_[i_]) {
                 skip_marks_[i_] = 0;
-                i_ = skip_statement(i_, false, false);
+                i_ = skip_statement(i_, false, true);
                 if (i_ < n_ && is(i_, ";")) ++i_;
             }
             if (p_.OnFileProgress)
@@ -680,7 +680,9 @@ void TCppParser::Steps::trailing_struct_names(std::size_t open, const std::strin
     const bool named = !struct_name.empty();
     const std::size_t close = match_[open];
     if (close >= n_) return;
-    if (!is(close + 1, ";")) skip_marks_[close + 1] = 1;
+    // Names after the body are read here; the step that reaches them after
+    // the body passes over them.
+    if (word_like(text(close + 1))) skip_marks_[close + 1] = 1;
     const bool aliases = typedef_mode || !named;
     bool stored_before = named;
     std::string name;

@@ -54,10 +54,10 @@ TEST_P(BrowserStatements, MatchExpected) {
     EXPECT_TRUE(mismatch.empty()) << mismatch;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BrowserStatements,
-    ::testing::ValuesIn(testing::discover_golden("browser", "cases", "statements")),
-    [](const auto& info) { return testing::golden_case_name(info.param); });
+INSTANTIATE_TEST_SUITE_P(Cases, BrowserStatements,
+                         ::testing::ValuesIn(testing::discover_golden("browser", "cases",
+                                                                      "statements")),
+                         [](const auto& info) { return testing::golden_case_name(info.param); });
 
 class BrowserTokens : public ::testing::TestWithParam<GoldenCase> {};
 
