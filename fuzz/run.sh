@@ -13,3 +13,13 @@ for f in "$root"/tests/flow/cases/*/input.*; do cp "$f" "$corpus/$(basename "$(d
 "$bin"/fuzz_cparsers -artifact_prefix="$bin/" -seed="$seed" -runs="$runs" -max_total_time=600 -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
   -print_final_stats=1 "$corpus" 2>&1 | tail -n 25
 echo "fuzz_cparsers: no crash or mismatch (seed $seed, at most $runs runs)"
+
+# The class browser's tokenizer and parser, seeded with its golden inputs.
+browser_corpus=$(mktemp -d)
+trap 'rm -rf "$corpus" "$browser_corpus"' EXIT
+for f in "$root"/tests/browser/cases/*/input.* "$root"/tests/browser/cases/*/pair; do
+  cp "$f" "$browser_corpus/$(basename "$(dirname "$f")")_$(basename "$f")"
+done
+"$bin"/fuzz_browser -artifact_prefix="$bin/" -seed="$seed" -runs="$runs" -max_total_time=300 -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
+  -print_final_stats=1 "$browser_corpus" 2>&1 | tail -n 25
+echo "fuzz_browser: no crash (seed $seed, at most $runs runs)"

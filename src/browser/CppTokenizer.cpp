@@ -226,7 +226,7 @@ bool Scanner::skip_raw_string() {
 
 // A quote between digits of a number (1'000'000) separates digits.
 bool Scanner::digit_separator() const {
-    if (cur() != '\'' || p_ == 0 || !has(buf_[p_ - 1], kDigit) || !is_hex(next())) return false;
+    if (cur() != '\'' || p_ == 0 || !is_hex(buf_[p_ - 1]) || !is_hex(next())) return false;
     std::size_t s = p_;
     while (s > 0 && (has(buf_[s - 1], kIdent) || buf_[s - 1] == '\'' || buf_[s - 1] == '.')) --s;
     return has(buf_[s], kDigit);
