@@ -14,12 +14,15 @@ for f in "$root"/tests/flow/cases/*/input.*; do cp "$f" "$corpus/$(basename "$(d
   -print_final_stats=1 "$corpus" 2>&1 | tail -n 25
 echo "fuzz_cparsers: no crash or mismatch (seed $seed, at most $runs runs)"
 
-# The class browser's tokenizer and parser, seeded with its golden inputs.
+# The class browser's tokenizer and parser, seeded with its golden inputs. Each
+# run parses the input four times (as a header, a source and a pair), so it
+# gets fewer runs.
+browser_runs=${FUZZ_BROWSER_RUNS:-50000}
 browser_corpus=$(mktemp -d)
 trap 'rm -rf "$corpus" "$browser_corpus"' EXIT
 for f in "$root"/tests/browser/cases/*/input.* "$root"/tests/browser/cases/*/pair; do
   cp "$f" "$browser_corpus/$(basename "$(dirname "$f")")_$(basename "$f")"
 done
-"$bin"/fuzz_browser -artifact_prefix="$bin/" -seed="$seed" -runs="$runs" -max_total_time=300 -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
+"$bin"/fuzz_browser -artifact_prefix="$bin/" -seed="$seed" -runs="$browser_runs" -max_total_time=300 -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
   -print_final_stats=1 "$browser_corpus" 2>&1 | tail -n 25
-echo "fuzz_browser: no crash (seed $seed, at most $runs runs)"
+echo "fuzz_browser: no crash (seed $seed, at most $browser_runs runs)"

@@ -10,6 +10,8 @@ packages=(
   libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick xdotool
+  # the class-browser benchmark measures ctags on the same code as a reference
+  universal-ctags
 )
 
 missing=()
