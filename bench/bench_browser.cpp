@@ -103,9 +103,8 @@ void ctags_real_code(benchmark::State& state) {
         state.SkipWithError("ctags is not installed (Debian package universal-ctags)");
         return;
     }
-    const std::string command =
-        "ctags --language-force=C++ --kinds-c++=+p --fields=+ne -o - " + corpus_file() +
-        " > /dev/null";
+    const std::string command = "ctags --language-force=C++ --kinds-c++=+p --fields=+ne -o - " +
+                                corpus_file() + " > /dev/null";
     for (auto _ : state)
         if (std::system(command.c_str()) != 0) state.SkipWithError("ctags failed");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
@@ -148,7 +147,8 @@ void reparse_edited_pair(benchmark::State& state) {
     TCppParser parser;
     parser.Tokenizer = &tokenizer;
     parser.ReparsePair(source_name, p.source, "", true);
-    const std::size_t lines = static_cast<std::size_t>(std::count(p.source.begin(), p.source.end(), '\n'));
+    const std::size_t lines =
+        static_cast<std::size_t>(std::count(p.source.begin(), p.source.end(), '\n'));
     std::size_t edit = p.source.size() / 2;
     for (auto _ : state) {
         p.source.insert(edit++, "x");
@@ -166,7 +166,8 @@ void parse_by_size(benchmark::State& state) {
     for (int i = 0; text.size() < static_cast<std::size_t>(state.range(0)); ++i)
         text += "static int function_" + std::to_string(i) +
                 "(int a, const char *b /* note */)\n{\n  if (a) { return b[a]; }\n  return 0;\n}\n"
-                "struct record_" + std::to_string(i) + " { int x; char *name; };\n";
+                "struct record_" +
+                std::to_string(i) + " { int x; char *name; };\n";
     for (auto _ : state) {
         TCppTokenizer tokenizer;
         TCppParser parser;

@@ -91,7 +91,8 @@ int TCppParser::StoreStatement(TStatement s, bool NoLink) {
         }
     }
 
-    if (s.ID == -1) s.ID = next_id_++;
+    if (s.ID < 0) s.ID = next_id_++;
+    next_id_ = std::max(next_id_, s.ID + 1);
     s.LinkedLine = s.Line;
     s.LinkedFileName = s.FileName;
     s.Visible = s.Visible && (!file_ || file_->user_file);
@@ -106,11 +107,26 @@ TStatement* TCppParser::add_statement(TStatement s) {
     auto owned = std::make_unique<TStatement>(std::move(s));
     TStatement* st = owned.get();
     st->seq_ = next_seq_++;
-    by_file_[st->FileName][st->ShortName].push_back(st);
-    by_id_[st->ID].push_back(st);
+    // Statements of the file being parsed go to its index without a lookup.
+    NameIndex& names = file_ && file_->index && st->FileName == file_->name
+                           ? *file_->index
+                           : by_file_[st->FileName];
+    if (file_ && !file_->index && st->FileName == file_->name) file_->index = &names;
+    names[st->ShortName].push_back(st);
+    const auto id = static_cast<std::size_t>(st->ID);
+    if (id >= id_first_.size()) {
+        id_first_.resize(id + 1, nullptr);
+        id_last_.resize(id + 1, nullptr);
+    }
+    (id_last_[id] ? id_last_[id]->next_same_id_ : id_first_[id]) = st;
+    id_last_[id] = st;
     if (st->Kind == TStatementKind::skClass) {
         classes_by_name_[class_key(st->ShortName)].push_back(st);
         classes_changed_ = true;
+    }
+    if (function_kind(st->Kind)) {
+        st->link_key_ = link_key(st->FileName, st->ShortName, class_of(*st));
+        unlinked_[st->link_key_].push_back(st);
     }
     if (file_) file_->last_stored_id = st->ID;
     statements_.push_back(std::move(owned));
@@ -127,8 +143,9 @@ int TCppParser::position_of(const TStatement* s) const {
 }
 
 const TStatement* TCppParser::first_with_id(int id) const {
-    const auto it = by_id_.find(id);
-    return it == by_id_.end() || it->second.empty() ? nullptr : it->second.front();
+    return id >= 0 && static_cast<std::size_t>(id) < id_first_.size()
+               ? id_first_[static_cast<std::size_t>(id)]
+               : nullptr;
 }
 
 int TCppParser::IndexOfStatementID(int ID) const {
@@ -178,9 +195,21 @@ std::string TCppParser::class_of(const TStatement& s) const {
     return std::string(unqualified(std::string_view(s.Command).substr(0, q)));
 }
 
+// The key of a function half that waits for its other half: its file, its
+// short name and its class.
+std::string TCppParser::link_key(std::string_view file, std::string_view name,
+                                 std::string_view cls) {
+    std::string key;
+    key.reserve(file.size() + name.size() + cls.size() + 2);
+    key.append(file).append(1, '\0').append(name).append(1, '\0').append(cls);
+    return key;
+}
+
 // The other half of a function in the current pair, among the halves not
 // linked yet: the same class and parameter list first, then the same class;
-// then a function qualified by a namespace with its unqualified half.
+// an implementation qualified by a namespace then pairs with the unqualified
+// declaration. Only halves of the same name and class are looked at, so the
+// many overloads of a large file do not make this quadratic.
 TStatement* TCppParser::find_link_partner(const TStatement& s) const {
     if (!function_kind(s.Kind)) {
         // Only functions have two halves; other kinds keep the plain rule.
@@ -195,46 +224,37 @@ TStatement* TCppParser::find_link_partner(const TStatement& s) const {
     bool have_signature = false;
     TStatement* best = nullptr;
     int best_tier = 0;
-    auto namespace_like = [&](const std::string& cls) {
-        return !cls.empty() && !classes_by_name_.contains(class_key(cls));
-    };
-    for (const std::string* file : {&file_->pair_source, &file_->pair_header}) {
-        if (file->empty()) continue;
-        const auto f = by_file_.find(*file);
-        if (f == by_file_.end()) continue;
-        const auto bucket = f->second.find(s.ShortName);
-        if (bucket == f->second.end()) continue;
-        for (TStatement* c : bucket->second) {
-            if (!function_kind(c->Kind) || c->IsDeclaration == s.IsDeclaration) continue;
-            // One declaration pairs with one implementation: a half that is
-            // linked already (an explicit specialisation defined twice) stays.
-            if (c->LinkedLine != c->Line || c->LinkedFileName != c->FileName) continue;
-            const std::string cls = class_of(*c);
-            int tier = 0;
-            auto same_args = [&] {
+    auto consider = [&](const std::string& cls, int same_args_tier) {
+        for (const std::string* file : {&file_->pair_source, &file_->pair_header}) {
+            if (file->empty() || (file == &file_->pair_header && *file == file_->pair_source))
+                continue;
+            const auto bucket = unlinked_.find(link_key(*file, s.ShortName, cls));
+            if (bucket == unlinked_.end()) continue;
+            for (TStatement* c : bucket->second) {
+                if (c->IsDeclaration == s.IsDeclaration) continue;
                 if (!have_signature) {
                     signature = args_signature(s.Args);
                     have_signature = true;
                 }
-                return args_signature(c->Args) == signature;
-            };
-            if (cls == own_class)
-                tier = same_args() ? 4 : 3;
-            else if ((cls.empty() && namespace_like(own_class)) ||
-                     (own_class.empty() && namespace_like(cls)))
-                tier = same_args() ? 2 : 1;
-            if (tier > best_tier || (tier > 0 && tier == best_tier && c->seq_ > best->seq_)) {
-                best = c;
-                best_tier = tier;
+                const int tier =
+                    args_signature(c->Args) == signature ? same_args_tier : same_args_tier - 1;
+                if (tier > best_tier || (tier == best_tier && c->seq_ > best->seq_)) {
+                    best = c;
+                    best_tier = tier;
+                }
             }
         }
-    }
+    };
+    consider(own_class, 4);
+    if (!best && !own_class.empty() && !classes_by_name_.contains(class_key(own_class)))
+        consider({}, 2);
     return best;
 }
 
 void TCppParser::link(TStatement& found, const TStatement& s) {
     found.LinkedLine = s.Line;
     found.LinkedFileName = s.FileName;
+    unregister_half(&found);
     // A declaration that arrives after its implementation must not wipe the
     // body lines the implementation brought.
     if (found.IsDeclaration || !s.IsDeclaration) {
@@ -270,6 +290,24 @@ void TCppParser::ResolveBases() {
     });
 }
 
+void TCppParser::unregister_half(TStatement* s) {
+    if (s->link_key_.empty()) return;
+    if (auto b = unlinked_.find(s->link_key_); b != unlinked_.end()) {
+        erase_value(b->second, s);
+        if (b->second.empty()) unlinked_.erase(b);
+    }
+    s->link_key_.clear();
+}
+
+void TCppParser::unlink_id(TStatement* s) {
+    const auto id = static_cast<std::size_t>(s->ID);
+    TStatement* prev = nullptr;
+    for (TStatement* c = id_first_[id]; c && c != s; c = c->next_same_id_) prev = c;
+    (prev ? prev->next_same_id_ : id_first_[id]) = s->next_same_id_;
+    if (id_last_[id] == s) id_last_[id] = prev;
+    s->next_same_id_ = nullptr;
+}
+
 void TCppParser::remove_statements_of(const std::string& file) {
     std::vector<std::unique_ptr<TStatement>> removed;
     std::size_t kept = 0;
@@ -290,10 +328,8 @@ void TCppParser::remove_statements_of(const std::string& file) {
                     erase_value(b->second, s.get());
             }
         }
-        if (auto b = by_id_.find(s->ID); b != by_id_.end()) {
-            erase_value(b->second, s.get());
-            if (b->second.empty()) by_id_.erase(b);
-        }
+        unlink_id(s.get());
+        unregister_half(s.get());
         if (s->Kind == TStatementKind::skClass) {
             if (auto b = classes_by_name_.find(class_key(s->ShortName));
                 b != classes_by_name_.end()) {

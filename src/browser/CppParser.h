@@ -68,7 +68,9 @@ struct TStatement {
 
   private:
     friend class TCppParser;
-    std::uint64_t seq_ = 0; // order of storing; the list stays sorted by it
+    std::uint64_t seq_ = 0;              // order of storing; the list stays sorted by it
+    TStatement* next_same_id_ = nullptr; // the next statement with this ID, in list order
+    std::string link_key_;               // where it waits for its other half, if it does
 };
 
 using TStatementList = std::vector<std::unique_ptr<TStatement>>;
@@ -158,6 +160,8 @@ class TCppParser {
     TNotifyEvent OnUpdate;
 
   private:
+    // name (ShortName) -> statements of one file, in storing order
+    using NameIndex = std::unordered_map<std::string, std::vector<TStatement*>>;
     struct FileState;
     class Steps;
     friend class Steps;
@@ -165,6 +169,9 @@ class TCppParser {
     // Storage and indexes.
     TStatement* add_statement(TStatement s);
     void remove_statements_of(const std::string& file);
+    void unlink_id(TStatement* s);
+    void unregister_half(TStatement* s);
+    static std::string link_key(std::string_view file, std::string_view name, std::string_view cls);
     int position_of(const TStatement* s) const;
     const TStatement* first_with_id(int id) const;
     TStatement* find_link_partner(const TStatement& s) const;
@@ -191,12 +198,14 @@ class TCppParser {
     std::uint64_t next_seq_ = 0;
     TStatementClassScope class_scope_ = TStatementClassScope::scsPublic;
 
-    // name (ShortName) -> statements of one file, in storing order
-    using NameIndex = std::unordered_map<std::string, std::vector<TStatement*>>;
     std::unordered_map<std::string, NameIndex> by_file_;
-    std::unordered_map<int, std::vector<TStatement*>> by_id_;
+    // The statements of each ID as a chain in list order: first and last.
+    std::vector<TStatement*> id_first_;
+    std::vector<TStatement*> id_last_;
     // lower-cased class name without qualifier or template arguments -> classes
     std::unordered_map<std::string, std::vector<TStatement*>> classes_by_name_;
+    // function halves not linked yet, by link_key
+    std::unordered_map<std::string, std::vector<TStatement*>> unlinked_;
     std::vector<TStatement*> pending_bases_;
     bool classes_changed_ = false;
 

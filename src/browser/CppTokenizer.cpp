@@ -776,6 +776,19 @@ std::string normalise(std::string_view text) {
     return std::string(cut_utf8(out, kMaxTokenText));
 }
 
+// UTF-8 text needs no decoding unless it has a byte-order mark or lines
+// broken by CR alone: the tokens do not depend on CR LF against LF.
+bool needs_decoding(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) return true;
+    bool high = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) high = true;
+        if (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) return true;
+    }
+    return high && !is_utf8(text);
+}
+
 } // namespace
 
 std::string_view cut_utf8(std::string_view s, std::size_t max) {
@@ -813,12 +826,15 @@ bool TCppTokenizer::TokenizeFile(const std::string& FileName) {
         Log("Could not read file.");
         return false;
     }
-    Tokenize(decode_text_file(text).text);
+    TokenizeStream(text);
     return true;
 }
 
 void TCppTokenizer::TokenizeStream(std::string_view Stream) {
-    Tokenize(decode_text_file(Stream).text);
+    if (needs_decoding(Stream))
+        Tokenize(decode_text_file(Stream).text);
+    else
+        Tokenize(Stream);
 }
 
 std::string TCppTokenizer::FormatToken(std::size_t index, const TToken& token) {

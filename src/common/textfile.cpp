@@ -120,6 +120,10 @@ LineEnding detect_line_ending(std::string_view s) {
 
 } // namespace
 
+bool is_utf8(std::string_view bytes) {
+    return valid_utf8(bytes);
+}
+
 DecodedText decode_text_file(std::string_view bytes) {
     DecodedText d;
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {

@@ -27,6 +27,9 @@ struct DecodedText {
 // file's line ending.
 DecodedText decode_text_file(std::string_view bytes);
 
+// True when the bytes are valid UTF-8 (decode_text_file then keeps them).
+bool is_utf8(std::string_view bytes);
+
 // The inverse of decode_text_file: the editor text in the file's encoding and
 // line ending. Characters that Windows-1252 cannot hold become '?'.
 std::string encode_text_file(std::string_view text, const TextFileFormat& format);
