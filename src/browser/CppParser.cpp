@@ -84,8 +84,10 @@ int TCppParser::StoreStatement(TStatement s, bool NoLink) {
         }
     }
 
+    // A function's class, for pairing its halves.
+    const std::string own_class = function_kind(s.Kind) ? class_of(s) : std::string();
     if (!NoLink) {
-        if (TStatement* found = find_link_partner(s)) {
+        if (TStatement* found = find_link_partner(s, own_class)) {
             link(*found, s);
             return found->ID;
         }
@@ -99,11 +101,11 @@ int TCppParser::StoreStatement(TStatement s, bool NoLink) {
     s.InProject = file_ && file_->project_file;
     s.Node = nullptr;
     const int id = s.ID;
-    add_statement(std::move(s));
+    add_statement(std::move(s), own_class);
     return id;
 }
 
-TStatement* TCppParser::add_statement(TStatement s) {
+TStatement* TCppParser::add_statement(TStatement s, const std::string& own_class) {
     auto owned = std::make_unique<TStatement>(std::move(s));
     TStatement* st = owned.get();
     st->seq_ = next_seq_++;
@@ -125,7 +127,7 @@ TStatement* TCppParser::add_statement(TStatement s) {
         classes_changed_ = true;
     }
     if (function_kind(st->Kind)) {
-        st->link_key_ = link_key(st->FileName, st->ShortName, class_of(*st));
+        st->link_key_ = link_key(st->FileName, st->ShortName, own_class);
         unlinked_[st->link_key_].push_back(st);
     }
     if (file_) file_->last_stored_id = st->ID;
@@ -210,7 +212,7 @@ std::string TCppParser::link_key(std::string_view file, std::string_view name,
 // an implementation qualified by a namespace then pairs with the unqualified
 // declaration. Only halves of the same name and class are looked at, so the
 // many overloads of a large file do not make this quadratic.
-TStatement* TCppParser::find_link_partner(const TStatement& s) const {
+TStatement* TCppParser::find_link_partner(const TStatement& s, const std::string& own_class) const {
     if (!function_kind(s.Kind)) {
         // Only functions have two halves; other kinds keep the plain rule.
         const int pos = LookupStatement(s.ShortName, s.Kind, false, -1);
@@ -219,7 +221,6 @@ TStatement* TCppParser::find_link_partner(const TStatement& s) const {
         return found->IsDeclaration != s.IsDeclaration ? found : nullptr;
     }
     if (!file_) return nullptr;
-    const std::string own_class = class_of(s);
     std::string signature;
     bool have_signature = false;
     TStatement* best = nullptr;

@@ -167,14 +167,14 @@ class TCppParser {
     friend class Steps;
 
     // Storage and indexes.
-    TStatement* add_statement(TStatement s);
+    TStatement* add_statement(TStatement s, const std::string& own_class);
     void remove_statements_of(const std::string& file);
     void unlink_id(TStatement* s);
     void unregister_half(TStatement* s);
     static std::string link_key(std::string_view file, std::string_view name, std::string_view cls);
     int position_of(const TStatement* s) const;
     const TStatement* first_with_id(int id) const;
-    TStatement* find_link_partner(const TStatement& s) const;
+    TStatement* find_link_partner(const TStatement& s, const std::string& own_class) const;
     std::string class_of(const TStatement& s) const;
     void link(TStatement& found, const TStatement& s);
 

@@ -138,6 +138,7 @@ void TCppParser::parse(const std::string& FileName, const std::string* Text, boo
     includes_.push_back({FileName, {}});
     file_->includes_record = includes_.size() - 1;
     file_->is_header = IsHeaderFile(FileName, KnownCpp);
+    file_->c_file = lower_extension(FileName) == ".c";
     file_->user_file = UserFile;
     const int count = static_cast<int>(tokens.size());
     if (OnFileProgress) OnFileProgress(FileName, count, 0);

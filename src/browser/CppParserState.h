@@ -21,6 +21,7 @@ struct TCppParser::FileState {
     std::string pair_source; // the file pair that lookups search
     std::string pair_header;
     bool is_header = false;
+    bool c_file = false; // a .c source: old-style definitions are read
     bool user_file = true;
     bool project_file = false;
     std::size_t includes_record = 0; // index into includes_

@@ -4,6 +4,7 @@
 // skipping a body costs nothing however deep it nests.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <string>
 
 #include "browser/CppNames.h"
@@ -209,6 +210,7 @@ class TCppParser::Steps {
     enum class FunctionTest { No, Yes, Skip };
     FunctionTest function_test(std::size_t& skip_to);
     bool trailing_items(std::size_t k) const;
+    std::size_t old_style_body(std::size_t k) const;
     void function();
     std::size_t skip_initializer_list(std::size_t k) const;
     bool variable_test();
@@ -265,9 +267,11 @@ void TCppParser::Steps::step() {
         return;
     }
     if (in_function_body()) {
-        // Inside a body only local class definitions are read.
+        // Inside a body only local class and enum definitions are read.
         if ((t == "struct" || t == "class") && class_head_test())
             class_head(false);
+        else if (t == "enum" && enum_definition(i_))
+            parse_enum();
         else
             ++i_;
         return;
@@ -759,11 +763,51 @@ TCppParser::Steps::FunctionTest TCppParser::Steps::function_test(std::size_t& sk
         return FunctionTest::Skip;
     }
     if (first(k) != '(') return FunctionTest::No;
+    if (old_style_body(k) < n_) return FunctionTest::Yes;
     const char after = first(k + 1);
     if (k + 1 >= n_) return FunctionTest::No;
     if (after == ':' || after == ';' || after == '{' || after == '}') return FunctionTest::Yes;
     if (after == '(') return FunctionTest::No;
     return trailing_items(k + 1) ? FunctionTest::Yes : FunctionTest::No;
+}
+
+// An old-style C definition in a .c file: "f(a, b) int a; char *b; {",
+// where every declared name is one of the parameters. With the group of names
+// at k, the index of the body's '{'; else n_.
+std::size_t TCppParser::Steps::old_style_body(std::size_t k) const {
+    if (!f_.c_file || first(k) != '(') return n_;
+    const std::string& group = text(k);
+    std::vector<std::string_view> names;
+    std::size_t start = std::string::npos;
+    for (std::size_t i = 1; i < group.size(); ++i) {
+        const char c = group[i];
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+            if (start == std::string::npos) start = i;
+        } else if (c == ',' || c == ' ' || c == ')') {
+            if (start != std::string::npos)
+                names.push_back(std::string_view(group).substr(start, i - start));
+            start = std::string::npos;
+        } else {
+            return n_;
+        }
+    }
+    if (names.empty() || group.back() != ')') return n_;
+    bool declared = false;
+    for (std::size_t j = k + 1; j < n_ && j < k + 256; ++j) {
+        const std::string& t = text(j);
+        if (t == "{") return declared ? j : n_;
+        if (t == ";" || t == ",") {
+            // The word before it names a parameter.
+            std::string_view w = text(j - 1);
+            w = w.substr(0, w.find('['));
+            while (!w.empty() && (w.front() == '*' || w.front() == '&')) w.remove_prefix(1);
+            if (std::find(names.begin(), names.end(), w) == names.end()) return n_;
+            declared = declared || t == ";";
+        } else if (!word_like(t) && t.front() != '#') {
+            return n_;
+        }
+    }
+    return n_;
 }
 
 // After a parameter list: qualifiers (const, override, noexcept(...)),
@@ -775,8 +819,11 @@ bool TCppParser::Steps::trailing_items(std::size_t k) const {
         if (begins_with_any(k, ":;{}")) return true;
         if (!word_like(w)) return false;
         const std::string_view bare = std::string_view(w).substr(0, w.find_last_not_of('&') + 1);
-        if (bare.empty() || in(bare, kTrailingWords) || looks_like_macro(w) ||
-            w.starts_with("__")) {
+        // Reserved words (__THROW, _Attr_access_) are the compiler's and the
+        // library's attributes.
+        const bool reserved =
+            w.size() > 1 && w[0] == '_' && (w[1] == '_' || (w[1] >= 'A' && w[1] <= 'Z'));
+        if (bare.empty() || in(bare, kTrailingWords) || looks_like_macro(w) || reserved) {
             ++k;
             if (first(k) == '(') ++k;
             continue;
@@ -836,6 +883,7 @@ void TCppParser::Steps::function() {
         }
     }
     if (is(k, ":")) k = skip_initializer_list(k);
+    if (is(k, ";") && name != n_ && old_style_body(name + 1) < n_) k = old_style_body(name + 1);
     const bool declaration = is(k, ";") || is(k, "}") || k >= n_;
     const bool stored = name != n_ && !(declaration && !f_.class_stack.Count() && !f_.is_header);
 

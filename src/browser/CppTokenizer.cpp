@@ -584,6 +584,7 @@ void Scanner::read_word(std::string& out) {
         if (!has(cur(), kWordStart)) return;
         const bool is_operator = run_word(start);
         const std::size_t segment_start = out.size();
+        std::size_t glued_end = p_;
         if (is_operator) {
             out.append(buf_, start, p_ - start);
             read_operator(out);
@@ -611,6 +612,7 @@ void Scanner::read_word(std::string& out) {
                 if (eq != std::string::npos) out.resize(eq);
             }
             if (out.size() > kMaxRawToken) out.resize(kMaxRawToken);
+            glued_end = p_;
             skip_blanks();
             while (cur() == '[') {
                 const std::size_t s = p_;
@@ -626,16 +628,23 @@ void Scanner::read_word(std::string& out) {
                 }
                 out.append(buf_, s, std::min(p_ + 1, n_) - s);
                 step();
+                glued_end = p_;
                 skip_blanks();
             }
         }
         if (out.size() > kMaxRawToken) out.resize(kMaxRawToken);
-        if (is_operator) skip_blanks();
-        if (cur() == '.') {
+        if (is_operator) {
+            glued_end = p_;
+            skip_blanks();
+        }
+        // A member access joins only when it follows the word directly, so
+        // that "f() const -> int" keeps its "const".
+        const bool adjacent = p_ == glued_end;
+        if (cur() == '.' && adjacent) {
             out += '.';
             return;
         }
-        if (cur() == '-' && next() == '>') {
+        if (cur() == '-' && next() == '>' && adjacent) {
             out += "->";
             ++p_;
             step();
