@@ -883,7 +883,13 @@ void TCppParser::Steps::function() {
         }
     }
     if (is(k, ":")) k = skip_initializer_list(k);
-    if (is(k, ";") && name != n_ && old_style_body(name + 1) < n_) k = old_style_body(name + 1);
+    if (is(k, ";") && name != n_ && old_style_body(name + 1) < n_) {
+        // The parameter declarations are not part of the text.
+        k = old_style_body(name + 1);
+        full_text.clear();
+        for (std::size_t j = start; j <= name + 1; ++j)
+            if (first(j) != '#') full_text += text(j) + ' ';
+    }
     const bool declaration = is(k, ";") || is(k, "}") || k >= n_;
     const bool stored = name != n_ && !(declaration && !f_.class_stack.Count() && !f_.is_header);
 
