@@ -28,6 +28,12 @@ bool function_kind(TStatementKind k) {
            k == TStatementKind::skDestructor;
 }
 
+// Kinds found by name through the index: the parse looks up classes (class
+// heads) and functions (pairing halves), never variables or enumerators.
+bool indexed_by_name(TStatementKind k) {
+    return k == TStatementKind::skClass || function_kind(k);
+}
+
 bool same_kind_group(TStatementKind a, TStatementKind b) {
     return function_kind(a) ? function_kind(b) : a == b;
 }
@@ -114,7 +120,7 @@ TStatement* TCppParser::add_statement(TStatement s, const std::string& own_class
                            ? *file_->index
                            : by_file_[st->FileName];
     if (file_ && !file_->index && st->FileName == file_->name) file_->index = &names;
-    names[st->ShortName].push_back(st);
+    if (indexed_by_name(st->Kind)) names[st->ShortName].push_back(st);
     const auto id = static_cast<std::size_t>(st->ID);
     if (id >= id_first_.size()) {
         id_first_.resize(id + 1, nullptr);
@@ -127,8 +133,8 @@ TStatement* TCppParser::add_statement(TStatement s, const std::string& own_class
         classes_changed_ = true;
     }
     if (function_kind(st->Kind)) {
-        st->link_key_ = link_key(st->FileName, st->ShortName, own_class);
-        unlinked_[st->link_key_].push_back(st);
+        st->link_key_ = link_key(st->ShortName, own_class);
+        (*unlinked_of(st->FileName, true))[st->link_key_].push_back(st);
     }
     if (file_) file_->last_stored_id = st->ID;
     statements_.push_back(std::move(owned));
@@ -158,6 +164,16 @@ int TCppParser::LookupStatement(std::string_view Name, TStatementKind Kind, bool
                                 int ParentID) const {
     if (!file_) return -1;
     const TStatement* best = nullptr;
+    if (!indexed_by_name(Kind)) {
+        // Kinds the parse never looks up by name are not indexed.
+        for (auto it = statements_.rbegin(); it != statements_.rend() && !best; ++it) {
+            const TStatement& s = **it;
+            if (s.Command == Name && s.Kind == Kind && (!CheckParent || s.ParentID == ParentID) &&
+                (s.FileName == file_->pair_source || s.FileName == file_->pair_header))
+                best = &s;
+        }
+        return position_of(best);
+    }
     const std::string name(Name);
     std::string short_name = name;
     if (const std::size_t q = qualifier_end(name); q != std::string::npos)
@@ -199,12 +215,24 @@ std::string TCppParser::class_of(const TStatement& s) const {
 
 // The key of a function half that waits for its other half: its file, its
 // short name and its class.
-std::string TCppParser::link_key(std::string_view file, std::string_view name,
-                                 std::string_view cls) {
+std::string TCppParser::link_key(std::string_view name, std::string_view cls) {
     std::string key;
-    key.reserve(file.size() + name.size() + cls.size() + 2);
-    key.append(file).append(1, '\0').append(name).append(1, '\0').append(cls);
+    key.reserve(name.size() + cls.size() + 1);
+    key.append(name).append(1, '\0').append(cls);
     return key;
+}
+
+// The halves of one file waiting for their other half; created on demand.
+TCppParser::NameIndex* TCppParser::unlinked_of(const std::string& file, bool create) {
+    if (file_ && file == file_->name && file_->unlinked) return file_->unlinked;
+    NameIndex* index = nullptr;
+    if (create) {
+        index = &unlinked_[file];
+    } else if (auto it = unlinked_.find(file); it != unlinked_.end()) {
+        index = &it->second;
+    }
+    if (file_ && file == file_->name) file_->unlinked = index;
+    return index;
 }
 
 // The other half of a function in the current pair, among the halves not
@@ -229,8 +257,14 @@ TStatement* TCppParser::find_link_partner(const TStatement& s, const std::string
         for (const std::string* file : {&file_->pair_source, &file_->pair_header}) {
             if (file->empty() || (file == &file_->pair_header && *file == file_->pair_source))
                 continue;
-            const auto bucket = unlinked_.find(link_key(*file, s.ShortName, cls));
-            if (bucket == unlinked_.end()) continue;
+            const NameIndex* halves = *file == file_->name ? file_->unlinked : nullptr;
+            if (!halves) {
+                const auto f = unlinked_.find(*file);
+                if (f == unlinked_.end()) continue;
+                halves = &f->second;
+            }
+            const auto bucket = halves->find(link_key(s.ShortName, cls));
+            if (bucket == halves->end()) continue;
             for (TStatement* c : bucket->second) {
                 if (c->IsDeclaration == s.IsDeclaration) continue;
                 if (!have_signature) {
@@ -293,9 +327,11 @@ void TCppParser::ResolveBases() {
 
 void TCppParser::unregister_half(TStatement* s) {
     if (s->link_key_.empty()) return;
-    if (auto b = unlinked_.find(s->link_key_); b != unlinked_.end()) {
-        erase_value(b->second, s);
-        if (b->second.empty()) unlinked_.erase(b);
+    if (auto f = unlinked_.find(s->FileName); f != unlinked_.end()) {
+        if (auto b = f->second.find(s->link_key_); b != f->second.end()) {
+            erase_value(b->second, s);
+            if (b->second.empty()) f->second.erase(b);
+        }
     }
     s->link_key_.clear();
 }
@@ -323,7 +359,7 @@ void TCppParser::remove_statements_of(const std::string& file) {
     std::unordered_set<const TStatement*> gone;
     for (const auto& s : removed) {
         gone.insert(s.get());
-        if (s->FileName != file) {
+        if (s->FileName != file && indexed_by_name(s->Kind)) {
             if (auto f = by_file_.find(s->FileName); f != by_file_.end()) {
                 if (auto b = f->second.find(s->ShortName); b != f->second.end())
                     erase_value(b->second, s.get());
@@ -341,6 +377,7 @@ void TCppParser::remove_statements_of(const std::string& file) {
         }
     }
     by_file_.erase(file);
+    unlinked_.erase(file);
     std::erase_if(pending_bases_, [&gone](TStatement* s) { return gone.contains(s); });
 }
 

@@ -171,7 +171,8 @@ class TCppParser {
     void remove_statements_of(const std::string& file);
     void unlink_id(TStatement* s);
     void unregister_half(TStatement* s);
-    static std::string link_key(std::string_view file, std::string_view name, std::string_view cls);
+    static std::string link_key(std::string_view name, std::string_view cls);
+    NameIndex* unlinked_of(const std::string& file, bool create);
     int position_of(const TStatement* s) const;
     const TStatement* first_with_id(int id) const;
     TStatement* find_link_partner(const TStatement& s, const std::string& own_class) const;
@@ -204,8 +205,8 @@ class TCppParser {
     std::vector<TStatement*> id_last_;
     // lower-cased class name without qualifier or template arguments -> classes
     std::unordered_map<std::string, std::vector<TStatement*>> classes_by_name_;
-    // function halves not linked yet, by link_key
-    std::unordered_map<std::string, std::vector<TStatement*>> unlinked_;
+    // function halves not linked yet: file -> link_key -> halves
+    std::unordered_map<std::string, NameIndex> unlinked_;
     std::vector<TStatement*> pending_bases_;
     bool classes_changed_ = false;
 

@@ -26,7 +26,8 @@ struct TCppParser::FileState {
     bool project_file = false;
     std::size_t includes_record = 0; // index into includes_
     std::vector<TOutstandingTypedef> outstanding;
-    NameIndex* index = nullptr; // this file's statements by name
+    NameIndex* index = nullptr;    // this file's statements by name
+    NameIndex* unlinked = nullptr; // this file's function halves waiting for a partner
 
     // Parse state.
     int brace_level = 0; // 2 per open brace
