@@ -155,13 +155,13 @@ class TCppParser::Steps {
 
   private:
     const TToken& tok(std::size_t k) const { return t_[std::min(k, n_)]; }
-    const std::string& text(std::size_t k) const { return tok(k).Text; }
+    std::string_view text(std::size_t k) const { return tok(k).Text; }
     char first(std::size_t k) const {
-        const std::string& s = text(k);
+        const std::string_view s = text(k);
         return s.empty() ? '\0' : s.front();
     }
     char last(std::size_t k) const {
-        const std::string& s = text(k);
+        const std::string_view s = text(k);
         return s.empty() ? '\0' : s.back();
     }
     bool is(std::size_t k, std::string_view s) const { return text(k) == s; }
@@ -171,7 +171,7 @@ class TCppParser::Steps {
     // A token that ends in a member access ("a." or "p->"); an operator's
     // name ("operator->") is not one.
     bool member_access(std::size_t k) const {
-        const std::string& s = text(k);
+        const std::string_view s = text(k);
         if (s.empty() || (s.back() != '.' && !(s.size() > 1 && s.ends_with("->")))) return false;
         return s.find("operator") == std::string::npos;
     }
@@ -252,7 +252,7 @@ int TCppParser::Steps::store(TStatement s, bool no_link) {
 }
 
 void TCppParser::Steps::step() {
-    const std::string& t = text(i_);
+    const std::string_view t = text(i_);
     if (t == "{") {
         f_.brace_level += 2;
         ++i_;
@@ -362,7 +362,7 @@ void TCppParser::Steps::step() {
 std::size_t TCppParser::Steps::skip_statement(std::size_t k, bool stop_after_block,
                                               bool stop_at_close) const {
     while (k < n_) {
-        const std::string& t = text(k);
+        const std::string_view t = text(k);
         if (t == ";") return k;
         if (t == "}") {
             if (stop_at_close) return k;
@@ -445,7 +445,7 @@ void TCppParser::Steps::push_class(int id) {
 }
 
 void TCppParser::Steps::preprocessor() {
-    const std::string& d = text(i_);
+    const std::string_view d = text(i_);
     std::size_t q = 1;
     while (q < d.size() && d[q] == ' ') ++q;
     const std::string_view rest = std::string_view(d).substr(q);
@@ -467,7 +467,7 @@ void TCppParser::Steps::preprocessor() {
         if (!name.empty()) p_.handle_include(name, tok(i_).Line, f_.brace_level);
         return;
     }
-    p_.log_statement("-P-", tok(i_).Line, f_.brace_level, "Unknown definition: " + d);
+    p_.log_statement("-P-", tok(i_).Line, f_.brace_level, "Unknown definition: " + std::string(d));
 }
 
 // "enum [class|struct] [Name] [: type]" followed by '{' or ';' declares an
@@ -490,7 +490,7 @@ void TCppParser::Steps::parse_enum() {
         const std::size_t close =
             close_search_(i_, n_, [this](std::size_t k) { return is(k, "}"); });
         enum_text = (close < n_ && !is(close + 1, ";") && close + 1 < n_)
-                        ? "enum " + text(close + 1)
+                        ? "enum " + std::string(text(close + 1))
                         : "enum";
     } else {
         std::string words;
@@ -505,7 +505,7 @@ void TCppParser::Steps::parse_enum() {
     const std::size_t open = i_;
     ++i_;
     while (i_ < n_ && !is(i_, ";") && !is(i_, "{") && !is(i_, "}")) {
-        const std::string& t = text(i_);
+        const std::string_view t = text(i_);
         if (t.front() == '#') {
             preprocessor();
         } else if (t != "," && t.front() != '(') {
@@ -515,7 +515,7 @@ void TCppParser::Steps::parse_enum() {
             s.Command = t.substr(0, bracket);
             if (bracket != std::string::npos) s.Args = t.substr(bracket);
             s.Type = enum_text;
-            s.FullText = enum_text + " " + t;
+            s.FullText = enum_text + " " + std::string(t);
             s.Line = tok(i_).Line;
             s.Visible = false;
             p_.log_statement("-E-", s.Line, f_.brace_level, s.FullText);
@@ -541,7 +541,7 @@ void TCppParser::Steps::template_skip() {
 }
 
 bool TCppParser::Steps::class_head_test() {
-    const std::string& t = text(i_);
+    const std::string_view t = text(i_);
     if (t != "struct" && t != "class") return false;
     if (is(i_ + 2, ";")) return true;
     const std::size_t k = head_search_(i_, n_, [this](std::size_t j) {
@@ -555,11 +555,11 @@ bool TCppParser::Steps::class_head_test() {
 // export macros, attributes and "final" are not taken for it.
 std::string TCppParser::Steps::class_command(std::size_t from, std::size_t to) const {
     for (std::size_t k = to; k-- > from;) {
-        const std::string& w = text(k);
+        const std::string_view w = text(k);
         if (!word_like(w) || first(k + 1) == '(' || in(w, kClassVirtSpecifiers)) continue;
-        return w;
+        return std::string(w);
     }
-    return text(to > from ? to - 1 : from);
+    return std::string(text(to > from ? to - 1 : from));
 }
 
 int TCppParser::Steps::class_id_for(const std::string& name) {
@@ -575,7 +575,7 @@ int TCppParser::Steps::class_id_for(const std::string& name) {
 }
 
 void TCppParser::Steps::class_head(bool typedef_mode) {
-    const std::string keyword = text(i_);
+    const std::string keyword(text(i_));
     const std::string prefix = keyword + " ";
     const bool is_struct = keyword == "struct";
     ++i_;
@@ -589,7 +589,7 @@ void TCppParser::Steps::class_head(bool typedef_mode) {
     if (!is(end, "{")) {
         // No body: a forward declaration, or typedef aliases of a tag.
         if (typedef_mode && i_ < end) {
-            const std::string tag = text(i_);
+            const std::string tag(text(i_));
             int id = -1;
             bool first_alias = true;
             for (std::size_t k = i_ + 1; k < end; ++k) {
@@ -611,12 +611,12 @@ void TCppParser::Steps::class_head(bool typedef_mode) {
                 s.Kind = TStatementKind::skClass;
                 s.Command = text(k);
                 s.Type = prefix;
-                s.FullText = prefix + text(k);
+                s.FullText = prefix + std::string(text(k));
                 s.Line = tok(k).Line;
                 s.Visible = first_alias;
                 first_alias = false;
                 store(std::move(s), false);
-                head_text += text(k) + " ";
+                (head_text += text(k)) += ' ';
             }
         }
         i_ = end;
@@ -631,8 +631,8 @@ void TCppParser::Steps::class_head(bool typedef_mode) {
         std::string name_words;
         while (k < end && !is(k, ":")) {
             if (first(k) != '#') {
-                head_text += text(k) + " ";
-                if (!is(k, ",")) name_words += text(k) + " ";
+                (head_text += text(k)) += ' ';
+                if (!is(k, ",")) (name_words += text(k)) += ' ';
                 last_word = k;
             }
             ++k;
@@ -656,11 +656,11 @@ void TCppParser::Steps::class_head(bool typedef_mode) {
     if (is(i_, ":")) {
         std::string bases;
         for (std::size_t k = i_ + 1; k < end; ++k) {
-            const std::string& b = text(k);
+            const std::string_view b = text(k);
             if (scope_keyword(b) || b == "virtual" || !word_like(b) || first(k) == '(') continue;
             if (!bases.empty()) bases += ',';
             bases += b;
-            head_text += b + " ";
+            (head_text += b) += ' ';
         }
         if (stored && !bases.empty()) {
             TStatement* last = p_.statements_.back().get();
@@ -707,20 +707,20 @@ void TCppParser::Steps::trailing_struct_names(std::size_t open, const std::strin
             if (class_id == -1) class_id = id;
             stored_before = true;
         } else {
-            const std::string& t = text(name_token);
+            const std::string_view t = text(name_token);
             const std::size_t bracket = t.back() == ']' ? t.find('[') : std::string::npos;
             s.Kind = TStatementKind::skVariable;
             s.Command = t.substr(0, bracket);
             if (bracket != std::string::npos) s.Args = t.substr(bracket);
             s.Type = prefix + struct_name;
-            s.FullText = s.Type + " " + t;
+            s.FullText = s.Type + " " + std::string(t);
             s.Line = tok(name_token).Line;
             store(std::move(s), true);
         }
         name.clear();
     };
     for (std::size_t k = close + 1; k < n_; ++k) {
-        const std::string& t = text(k);
+        const std::string_view t = text(k);
         if (t == "}") break;
         if (t.front() == '#') {
             const std::size_t saved = i_;
@@ -776,7 +776,7 @@ TCppParser::Steps::FunctionTest TCppParser::Steps::function_test(std::size_t& sk
 // at k, the index of the body's '{'; else n_.
 std::size_t TCppParser::Steps::old_style_body(std::size_t k) const {
     if (!f_.c_file || first(k) != '(') return n_;
-    const std::string& group = text(k);
+    const std::string_view group = text(k);
     std::vector<std::string_view> names;
     std::size_t start = std::string::npos;
     for (std::size_t i = 1; i < group.size(); ++i) {
@@ -794,7 +794,7 @@ std::size_t TCppParser::Steps::old_style_body(std::size_t k) const {
     if (names.empty() || group.back() != ')') return n_;
     bool declared = false;
     for (std::size_t j = k + 1; j < n_ && j < k + 256; ++j) {
-        const std::string& t = text(j);
+        const std::string_view t = text(j);
         if (t == "{") return declared ? j : n_;
         if (t == ";" || t == ",") {
             // The word before it names a parameter.
@@ -815,7 +815,7 @@ std::size_t TCppParser::Steps::old_style_body(std::size_t k) const {
 // (a trailing return type), then ':' ';' '{' or '}'.
 bool TCppParser::Steps::trailing_items(std::size_t k) const {
     for (int items = 0; items < 8 && k < n_; ++items) {
-        const std::string& w = text(k);
+        const std::string_view w = text(k);
         if (begins_with_any(k, ":;{}")) return true;
         if (!word_like(w)) return false;
         const std::string_view bare = std::string_view(w).substr(0, w.find_last_not_of('&') + 1);
@@ -862,7 +862,7 @@ void TCppParser::Steps::function() {
     std::size_t name = n_;
     std::size_t k = i_;
     for (; k < n_ && !begins_with_any(k, ":;{}"); ++k) {
-        const std::string& t = text(k);
+        const std::string_view t = text(k);
         if (t.front() != '#') {
             full_text += t;
             full_text += ' ';
@@ -870,8 +870,8 @@ void TCppParser::Steps::function() {
         if (name != n_) continue;
         const bool followed_by_group = first(k + 1) == '(' && k + 1 < n_;
         if (followed_by_group && in(t, kGroupWords)) {
-            type_words += t + ' ' + text(k + 1) + ' ';
-            full_text += text(k + 1) + ' ';
+            (((type_words += t) += ' ') += text(k + 1)) += ' ';
+            (full_text += text(k + 1)) += ' ';
             ++k;
             continue;
         }
@@ -888,7 +888,7 @@ void TCppParser::Steps::function() {
         k = old_style_body(name + 1);
         full_text.clear();
         for (std::size_t j = start; j <= name + 1; ++j)
-            if (first(j) != '#') full_text += text(j) + ' ';
+            if (first(j) != '#') (full_text += text(j)) += ' ';
     }
     const bool declaration = is(k, ";") || is(k, "}") || k >= n_;
     const bool stored = name != n_ && !(declaration && !f_.class_stack.Count() && !f_.is_header);
@@ -945,7 +945,7 @@ void TCppParser::Steps::variables() {
     }
     type = trim(type);
     while (i_ < n_) {
-        const std::string& t = text(i_);
+        const std::string_view t = text(i_);
         if (t == "{" || t == "}") return;
         if (t == ";") {
             ++i_;
@@ -965,7 +965,7 @@ void TCppParser::Steps::variables() {
         s.Command = t.substr(0, bracket);
         if (bracket != std::string::npos) s.Args = t.substr(bracket);
         s.Type = type;
-        s.FullText = type + " " + t;
+        s.FullText = type + " " + std::string(t);
         s.Line = tok(i_).Line;
         s.Visible = true;
         p_.log_statement("-V-", s.Line, f_.brace_level, s.FullText);

@@ -744,16 +744,17 @@ void erase_all(std::string& s, std::string_view what) {
 
 // Continued lines are joined, other line breaks and blank runs become one
 // blank, comments go; quoted text is copied as it is.
-std::string normalise(std::string_view text) {
+// `raw` and `out` are work buffers kept between calls; the result views
+// `text` or `out`.
+std::string_view normalise(std::string_view text, std::string& raw, std::string& out) {
     if (text.find_first_of("\\\r\n \t/") == std::string_view::npos)
-        return std::string(cut_utf8(text, kMaxTokenText));
-    std::string raw(text);
+        return cut_utf8(text, kMaxTokenText);
+    raw.assign(text);
     if (raw.find('\\') != std::string::npos) {
         erase_all(raw, "\\\r");
         erase_all(raw, "\\\n");
     }
-    std::string out;
-    out.reserve(raw.size());
+    out.clear();
     bool blank = false;
     auto put = [&](char c) {
         if (blank && !out.empty() && out.back() != ' ') out += ' ';
@@ -782,7 +783,7 @@ std::string normalise(std::string_view text) {
             ++i;
         }
     }
-    return std::string(cut_utf8(out, kMaxTokenText));
+    return cut_utf8(out, kMaxTokenText);
 }
 
 // UTF-8 text needs no decoding unless it has a byte-order mark or lines
@@ -809,6 +810,21 @@ std::string_view cut_utf8(std::string_view s, std::size_t max) {
 
 void TCppTokenizer::Reset() {
     tokens_.clear();
+    blocks_.clear();
+    block_used_ = block_size_ = 0;
+}
+
+std::string_view TCppTokenizer::keep(std::string_view text) {
+    if (text.empty()) return {};
+    if (block_used_ + text.size() > block_size_) {
+        block_size_ = std::max<std::size_t>(1 << 20, text.size());
+        blocks_.push_back(std::make_unique<char[]>(block_size_));
+        block_used_ = 0;
+    }
+    char* at = blocks_.back().get() + block_used_;
+    std::copy(text.begin(), text.end(), at);
+    block_used_ += text.size();
+    return {at, text.size()};
 }
 
 void TCppTokenizer::Log(const std::string& msg) const {
@@ -849,7 +865,7 @@ void TCppTokenizer::TokenizeStream(std::string_view Stream) {
 std::string TCppTokenizer::FormatToken(std::size_t index, const TToken& token) {
     char head[64];
     std::snprintf(head, sizeof head, "Idx: %4zu Line: %4d Token: ", index, token.Line);
-    return std::string(kTokenizerLogPrefix) + head + token.Text;
+    return std::string(kTokenizerLogPrefix) + head + std::string(token.Text);
 }
 
 void TCppTokenizer::Tokenize(std::string_view utf8) {
@@ -859,15 +875,17 @@ void TCppTokenizer::Tokenize(std::string_view utf8) {
     if (OnProgress) OnProgress({}, total, 0);
     tokens_.reserve(scanner.size() / 6 + 1);
     std::string raw;
+    std::string work;
+    std::string normalised;
     int line = 1;
     while (scanner.next_token(raw, line)) {
-        std::string text = normalise(raw);
-        if (!text.empty()) tokens_.push_back({std::move(text), line});
+        const std::string_view text = normalise(raw, work, normalised);
+        if (!text.empty()) tokens_.push_back({keep(text), line});
         if (OnProgress)
             OnProgress({}, total,
                        static_cast<int>(std::min<std::size_t>(scanner.position(), INT32_MAX)));
     }
-    tokens_.push_back({{}, scanner.line()});
+    tokens_.push_back({std::string_view(), scanner.line()});
     if (OnProgress) OnProgress({}, total, 0);
     if (LogTokens && OnLogToken)
         for (std::size_t i = 0; i < tokens_.size(); ++i) OnLogToken(FormatToken(i, tokens_[i]));

@@ -8,15 +8,18 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace corvanta::browser {
 
+// One token. Its text lives in the tokenizer and stays valid until the next
+// Reset or run.
 struct TToken {
-    std::string Text; // normalised, at most kMaxTokenText bytes (cut at a UTF-8 boundary)
-    int Line = 0;     // 1-based line on which the token starts
+    std::string_view Text; // normalised, at most kMaxTokenText bytes (cut at a UTF-8 boundary)
+    int Line = 0;          // 1-based line on which the token starts
 };
 
 // Log sink: one message per call.
@@ -60,8 +63,13 @@ class TCppTokenizer {
   private:
     void Tokenize(std::string_view utf8);
     void Log(const std::string& msg) const;
+    std::string_view keep(std::string_view text);
 
     std::vector<TToken> tokens_;
+    // The token texts, in blocks that never move.
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t block_used_ = 0;
+    std::size_t block_size_ = 0;
 };
 
 // Cuts `s` to at most `max` bytes without splitting a UTF-8 sequence.

@@ -18,7 +18,7 @@ std::vector<std::string> texts(std::string_view text) {
     t.TokenizeStream(text);
     std::vector<std::string> out;
     for (const TToken& tok : t.Tokens())
-        if (!tok.Text.empty()) out.push_back(tok.Text);
+        if (!tok.Text.empty()) out.emplace_back(tok.Text);
     return out;
 }
 
@@ -74,7 +74,8 @@ const Case kCases[] = {
     {"raw_string",
      "auto s = R\"x(a ) \" ; { )x\"; int after;",
      {"auto", "s", ";", "int", "after", ";"}},
-    {"digit_separators", "long n = 1'000'000 + (0x7fff'ffff); int after;",
+    {"digit_separators",
+     "long n = 1'000'000 + (0x7fff'ffff); int after;",
      {"long", "n", ";", "int", "after", ";"}},
     {"later_branches_skipped",
      "#ifdef A\nint a(int x) {\n#else\nint a(int x, int y) {\n#endif\n}",
