@@ -140,6 +140,12 @@ void TCppParser::parse(const std::string& FileName, const std::string* Text, boo
     file_->is_header = IsHeaderFile(FileName, KnownCpp);
     file_->c_file = lower_extension(FileName) == ".c";
     file_->user_file = UserFile;
+    // Room for the file's names up front: one statement for every few dozen
+    // tokens is usual.
+    file_->index = &by_file_[FileName];
+    file_->index->reserve(tokens.size() / 32);
+    file_->unlinked = &unlinked_[FileName];
+    file_->unlinked->reserve(tokens.size() / 64);
     const int count = static_cast<int>(tokens.size());
     if (OnFileProgress) OnFileProgress(FileName, count, 0);
     try {

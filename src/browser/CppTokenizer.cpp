@@ -786,17 +786,27 @@ std::string_view normalise(std::string_view text, std::string& raw, std::string&
     return cut_utf8(out, kMaxTokenText);
 }
 
-// UTF-8 text needs no decoding unless it has a byte-order mark or lines
-// broken by CR alone: the tokens do not depend on CR LF against LF.
-bool needs_decoding(std::string_view text) {
-    if (text.starts_with("\xEF\xBB\xBF")) return true;
+// The text as the editor would hold it, as far as tokens can tell: UTF-8
+// without a byte-order mark (Windows-1252 bytes converted) and with every
+// line ending in LF. Returns false when `text` can be used as it is.
+bool editor_text(std::string_view text, std::string& converted) {
+    const bool bom = text.starts_with("\xEF\xBB\xBF");
+    if (bom) text.remove_prefix(3);
     bool high = false;
+    bool lone_cr = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80) high = true;
-        if (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) return true;
+        high = high || c >= 0x80;
+        lone_cr = lone_cr || (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
     }
-    return high && !is_utf8(text);
+    const bool windows1252 = high && !is_utf8(text);
+    if (!bom && !windows1252 && !lone_cr) return false;
+    converted = windows1252 ? windows1252_to_utf8(text) : std::string(text);
+    if (lone_cr)
+        for (std::size_t i = 0; i < converted.size(); ++i)
+            if (converted[i] == '\r' && (i + 1 == converted.size() || converted[i + 1] != '\n'))
+                converted[i] = '\n';
+    return true;
 }
 
 } // namespace
@@ -856,8 +866,9 @@ bool TCppTokenizer::TokenizeFile(const std::string& FileName) {
 }
 
 void TCppTokenizer::TokenizeStream(std::string_view Stream) {
-    if (needs_decoding(Stream))
-        Tokenize(decode_text_file(Stream).text);
+    std::string converted;
+    if (editor_text(Stream, converted))
+        Tokenize(converted);
     else
         Tokenize(Stream);
 }
