@@ -111,7 +111,7 @@ int TCppParser::StoreStatement(TStatement s, bool NoLink) {
     return id;
 }
 
-TStatement* TCppParser::add_statement(TStatement s, const std::string& own_class) {
+TStatement* TCppParser::add_statement(TStatement&& s, const std::string& own_class) {
     auto owned = std::make_unique<TStatement>(std::move(s));
     TStatement* st = owned.get();
     st->seq_ = next_seq_++;

@@ -167,7 +167,7 @@ class TCppParser {
     friend class Steps;
 
     // Storage and indexes.
-    TStatement* add_statement(TStatement s, const std::string& own_class);
+    TStatement* add_statement(TStatement&& s, const std::string& own_class);
     void remove_statements_of(const std::string& file);
     void unlink_id(TStatement* s);
     void unregister_half(TStatement* s);

@@ -215,7 +215,7 @@ class TCppParser::Steps {
     std::size_t skip_initializer_list(std::size_t k) const;
     bool variable_test();
     void variables();
-    int store(TStatement s, bool no_link);
+    int store(TStatement&& s, bool no_link);
 
     TCppParser& p_;
     FileState& f_;
@@ -243,7 +243,7 @@ void TCppParser::Steps::match_braces() {
     }
 }
 
-int TCppParser::Steps::store(TStatement s, bool no_link) {
+int TCppParser::Steps::store(TStatement&& s, bool no_link) {
     s.FileName = f_.name;
     s.ParentID = current_class();
     s.Nesting = nesting();
@@ -775,7 +775,7 @@ TCppParser::Steps::FunctionTest TCppParser::Steps::function_test(std::size_t& sk
 // where every declared name is one of the parameters. With the group of names
 // at k, the index of the body's '{'; else n_.
 std::size_t TCppParser::Steps::old_style_body(std::size_t k) const {
-    if (!f_.c_file || first(k) != '(') return n_;
+    if (!f_.c_file || first(k) != '(' || !word_like(text(k + 1))) return n_;
     const std::string_view group = text(k);
     std::vector<std::string_view> names;
     std::size_t start = std::string::npos;

@@ -120,7 +120,9 @@ LineEnding detect_line_ending(std::string_view s) {
 
 } // namespace
 
-std::string windows1252_to_utf8(std::string_view bytes) { return cp1252_to_utf8(bytes); }
+std::string windows1252_to_utf8(std::string_view bytes) {
+    return cp1252_to_utf8(bytes);
+}
 
 bool is_utf8(std::string_view bytes) {
     return valid_utf8(bytes);
