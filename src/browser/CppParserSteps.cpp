@@ -107,6 +107,13 @@ bool word_like(std::string_view w) {
            c == '~';
 }
 
+// A name with array dimensions ("b[10]") keeps the dimensions as its Args.
+void set_name(TStatement& s, std::string_view token) {
+    const std::size_t bracket = token.back() == ']' ? token.find('[') : std::string_view::npos;
+    s.Command = token.substr(0, bracket);
+    if (bracket != std::string_view::npos) s.Args = token.substr(bracket);
+}
+
 std::string trim(std::string s) {
     const std::size_t b = s.find_first_not_of(' ');
     if (b == std::string::npos) return {};
@@ -511,9 +518,7 @@ void TCppParser::Steps::parse_enum() {
         } else if (t != "," && t.front() != '(') {
             TStatement s;
             s.Kind = TStatementKind::skEnum;
-            const std::size_t bracket = t.back() == ']' ? t.find('[') : std::string::npos;
-            s.Command = t.substr(0, bracket);
-            if (bracket != std::string::npos) s.Args = t.substr(bracket);
+            set_name(s, t);
             s.Type = enum_text;
             s.FullText = enum_text + " " + std::string(t);
             s.Line = tok(i_).Line;
@@ -708,10 +713,8 @@ void TCppParser::Steps::trailing_struct_names(std::size_t open, const std::strin
             stored_before = true;
         } else {
             const std::string_view t = text(name_token);
-            const std::size_t bracket = t.back() == ']' ? t.find('[') : std::string::npos;
             s.Kind = TStatementKind::skVariable;
-            s.Command = t.substr(0, bracket);
-            if (bracket != std::string::npos) s.Args = t.substr(bracket);
+            set_name(s, t);
             s.Type = prefix + struct_name;
             s.FullText = s.Type + " " + std::string(t);
             s.Line = tok(name_token).Line;
@@ -961,9 +964,7 @@ void TCppParser::Steps::variables() {
         }
         TStatement s;
         s.Kind = TStatementKind::skVariable;
-        const std::size_t bracket = t.back() == ']' ? t.find('[') : std::string::npos;
-        s.Command = t.substr(0, bracket);
-        if (bracket != std::string::npos) s.Args = t.substr(bracket);
+        set_name(s, t);
         s.Type = type;
         s.FullText = type + " " + std::string(t);
         s.Line = tok(i_).Line;
