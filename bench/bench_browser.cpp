@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 #include "browser/CppParser.h"
@@ -97,7 +98,16 @@ void tokenize_real_code(benchmark::State& state) {
 }
 BENCHMARK(tokenize_real_code)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The reference: ctags indexing the same bytes, as a whole process.
+// The processor time of the children waited for so far.
+double children_cpu_seconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The reference: ctags indexing the same bytes, timed by the processor time
+// of its process, as the parser's own figures are.
 void ctags_real_code(benchmark::State& state) {
     if (std::system("command -v ctags > /dev/null 2>&1") != 0) {
         state.SkipWithError("ctags is not installed (Debian package universal-ctags)");
@@ -105,12 +115,15 @@ void ctags_real_code(benchmark::State& state) {
     }
     const std::string command = "ctags --language-force=C++ --kinds-c++=+p --fields=+ne -o - " +
                                 corpus_file() + " > /dev/null";
-    for (auto _ : state)
+    for (auto _ : state) {
+        const double before = children_cpu_seconds();
         if (std::system(command.c_str()) != 0) state.SkipWithError("ctags failed");
+        state.SetIterationTime(children_cpu_seconds() - before);
+    }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(real_code().size()));
 }
-BENCHMARK(ctags_real_code)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(ctags_real_code)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
 
 // A header declaring `members` functions of one class and a source defining
 // them, each body a few lines long.
