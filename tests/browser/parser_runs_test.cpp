@@ -67,8 +67,12 @@ TEST_F(Runs, EditingTheSourceKeepsTheHeaderLinkedAndDropsRemovedFunctions) {
     write("y.h", "class A {\npublic:\n  void f();\n};\nint helper(int);\n");
     const std::string source =
         write("y.cpp", "void A::f() {\n}\nint helper(int v) {\n  return v;\n}\n");
-    parser.ReparsePair(source, "void A::f() {\n}\nint helper(int v) {\n  return v;\n}\n", "", true);
+    parser.ReparsePair(
+        source,
+        "void A::f() {\n}\nint helper(int v) {\n  return v;\n}\nstatic void local_only() {}\n", "",
+        true);
     ASSERT_NE(find("helper"), nullptr);
+    ASSERT_EQ(count("local_only"), 1);
     EXPECT_EQ(TCppParser::GetImplementationLine(*find("helper")), 3);
     // Lines move and helper's definition goes.
     parser.ReparsePair(source, "\n\n// moved\nvoid A::f()\n{\n  work();\n}\n", "", true);
@@ -78,6 +82,7 @@ TEST_F(Runs, EditingTheSourceKeepsTheHeaderLinkedAndDropsRemovedFunctions) {
     EXPECT_EQ(TCppParser::GetImplementationLine(*f), 4);
     EXPECT_EQ(f->BodyStart, 5);
     EXPECT_EQ(f->BodyEnd, 7);
+    EXPECT_EQ(count("local_only"), 0);
     // The header's prototype stays, now without an implementation.
     ASSERT_EQ(count("helper"), 1);
     EXPECT_EQ(TCppParser::GetImplementationFileName(*find("helper")), path("y.h"));
