@@ -40,6 +40,7 @@ test: test-sanitize fuzz test-fast
 
 bench: build
 	$(BUILD)/bin/bench_parse
+	$(BUILD)/bin/bench_browser
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz

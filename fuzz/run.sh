@@ -23,7 +23,8 @@ echo "fuzz_flow: no crash or mismatch (seed $seed, at most $runs runs)"
 
 # The routine finder, seeded with its golden inputs.
 rcorpus=$(mktemp -d)
-trap 'rm -rf "$corpus" "$rcorpus"' EXIT
+browser_corpus=$(mktemp -d)
+trap 'rm -rf "$corpus" "$rcorpus" "$browser_corpus"' EXIT
 for f in "$root"/tests/routines/*/*/input.*; do
   [ -f "$f" ] || continue
   cp "$f" "$rcorpus/$(echo "${f#"$root"/tests/}" | tr '/' '_')"
@@ -31,3 +32,14 @@ done
 "$bin"/fuzz_routines -artifact_prefix="$bin/" -seed="$seed" -runs="${FUZZ_ROUTINE_RUNS:-50000}" -max_total_time=300 -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
   -print_final_stats=1 "$rcorpus" 2>&1 | tail -n 8
 echo "fuzz_routines: no crash or mismatch (seed $seed)"
+
+# The class browser's tokenizer and parser, seeded with its golden inputs. Each
+# run parses the input four times (as a header, a source and a pair), so it
+# gets fewer runs.
+browser_runs=${FUZZ_BROWSER_RUNS:-50000}
+for f in "$root"/tests/browser/cases/*/input.* "$root"/tests/browser/cases/*/pair; do
+  cp "$f" "$browser_corpus/$(basename "$(dirname "$f")")_$(basename "$f")"
+done
+"$bin"/fuzz_browser -artifact_prefix="$bin/" -seed="$seed" -runs="$browser_runs" -max_total_time=300 -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
+  -print_final_stats=1 "$browser_corpus" 2>&1 | tail -n 25
+echo "fuzz_browser: no crash (seed $seed, at most $browser_runs runs)"

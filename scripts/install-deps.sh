@@ -19,6 +19,8 @@ packages=(
   # Looking at the window without a display: a virtual X server and a
   # screenshot tool (`xvfb-run -a`, `import -window root`).
   xvfb xauth imagemagick
+  # The class-browser benchmark measures ctags on the same code as a reference.
+  universal-ctags
 )
 
 missing=()

@@ -120,6 +120,14 @@ LineEnding detect_line_ending(std::string_view s) {
 
 } // namespace
 
+std::string windows1252_to_utf8(std::string_view bytes) {
+    return cp1252_to_utf8(bytes);
+}
+
+bool is_utf8(std::string_view bytes) {
+    return valid_utf8(bytes);
+}
+
 DecodedText decode_text_file(std::string_view bytes) {
     DecodedText d;
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {

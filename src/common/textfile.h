@@ -27,6 +27,12 @@ struct DecodedText {
 // file's line ending.
 DecodedText decode_text_file(std::string_view bytes);
 
+// True when the bytes are valid UTF-8 (decode_text_file then keeps them).
+bool is_utf8(std::string_view bytes);
+
+// Windows-1252 bytes as UTF-8; line breaks are left as they are.
+std::string windows1252_to_utf8(std::string_view bytes);
+
 // The inverse of decode_text_file: the editor text in the file's encoding and
 // line ending. Characters that Windows-1252 cannot hold become '?'.
 std::string encode_text_file(std::string_view text, const TextFileFormat& format);

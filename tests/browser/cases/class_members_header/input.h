@@ -1,0 +1,1 @@
+class A : public B { public: void f(); int x; };

@@ -1,0 +1,8 @@
+static int r(int file, int ok /*checksum*/)
+{
+  return f(file, 1 /*unused*/);
+}
+
+static void after(void)
+{
+}

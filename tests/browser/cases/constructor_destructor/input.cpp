@@ -1,0 +1,6 @@
+#include "input.h"
+
+A::A() : x(0) {
+}
+
+A::~A() {}

@@ -1,0 +1,5 @@
+#include "input.h"
+
+void A::f() {
+  x = 1;
+}

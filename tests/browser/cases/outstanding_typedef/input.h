@@ -1,0 +1,4 @@
+typedef struct tag T;
+struct tag {
+  int a;
+};

@@ -1,0 +1,5 @@
+int g(int);
+
+int g(int a) {
+  return a;
+}

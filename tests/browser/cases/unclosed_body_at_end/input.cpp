@@ -1,0 +1,5 @@
+int first() { return 1; }
+
+void broken() {
+  if (x) {
+    "unterminated

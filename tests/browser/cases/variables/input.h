@@ -1,0 +1,3 @@
+int a, b[10], c : 3;
+static const int MaxItems = 10;
+char *p = "a;b";
