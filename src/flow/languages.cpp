@@ -6,6 +6,7 @@
 
 #include "flow/cpp2xmls.h"
 #include "flow/cs2xmls.h"
+#include "flow/op2xmls.h"
 
 namespace corvanta::flow {
 
@@ -64,7 +65,7 @@ constexpr std::array<ParserSlotDef, kParserSlotCount> kParserSlotTable = {{
     {"Tcsparser", make<Tcsparser>, CA::fall_through},     // csharp
     {"Tvsparser", nullptr, CA::separate},                 // vbnet
     {"Tpbsparser", nullptr, CA::separate},                // powerscript
-    {"Topsparser", nullptr, CA::separate},                // pascal
+    {"Topsparser", make<Topsparser>, CA::separate},       // pascal
 }};
 
 constexpr bool rows_are_in_index_order() {
