@@ -153,11 +153,13 @@ std::uint8_t Topsparser::word_kind(std::int32_t p, std::int32_t len) {
 // An asm block is one opaque piece of code up to the first END; its words are
 // not looked at otherwise. Returns the position after that END (or of the end
 // mark).
+// Scans that meet the end of the text stop at the end mark, even after a
+// string that swallowed it.
 std::int32_t Topsparser::asm_length(std::int32_t p, bool merge_else) {
     std::int32_t q = p;
     for (;;) {
         const char c = at(q);
-        if (c == kEndMark) return q;
+        if (c == kEndMark) return std::min(q, code_len);
         if (kWordStart[static_cast<unsigned char>(c)]) {
             const std::int32_t len = word_length(q);
             q += len;
@@ -313,7 +315,7 @@ std::int32_t Topsparser::with_header_end(std::int32_t p, bool& found) {
         const Flat f = scan_flat(p, true);
         if (f.kind == tk_eof) {
             found = false;
-            return p;
+            return std::min(p, code_len);
         }
         if (f.kind == tk_ident) {
             const std::uint8_t kind = word_kind(p, f.len);
@@ -346,15 +348,15 @@ std::int32_t Topsparser::skip_trivia(std::int32_t p) {
 // operand of it: its ';' and its end belong to it, not to the statement or
 // the enclosing block. Counted with a stack of what each open piece waits
 // for, so nesting costs memory, not stack.
-void Topsparser::read_inner_block(bool routine) {
-    std::vector<std::uint8_t> frames{routine ? frame_routine : frame_block};
+void Topsparser::read_inner_block(std::uint8_t first) {
+    std::vector<std::uint8_t> frames{first};
     std::uint8_t prev = tk_ident;
     std::int32_t p = tok_pos + tok_len;
     tok_kind = tk_ident;
     for (;;) {
         const Flat f = scan_flat(p, true);
         if (f.kind == tk_eof) {
-            tok_len = p - tok_pos;
+            tok_len = std::min(p, code_len) - tok_pos;
             return;
         }
         if (f.kind == tk_blank || f.kind == tk_comment) {
@@ -411,7 +413,7 @@ void Topsparser::read_word() {
             tok_kind = tk_blank;
             if (!found) set_error(err_expect_do);
         } else if (in_statement_ && tok_kind == tk_begin) {
-            read_inner_block(false);
+            read_inner_block(frame_block);
         } else if (in_statement_ && tok_kind == tk_end_dot) {
             tok_kind = tk_end; // ends the statement before it as END does
         }
@@ -419,7 +421,11 @@ void Topsparser::read_word() {
     }
     if (in_statement_ && shape == shape_routine &&
         (prev_kind_ == tk_op_assign || prev_kind_ == tk_op_lparen || prev_kind_ == tk_op_comma)) {
-        read_inner_block(true);
+        read_inner_block(frame_routine);
+        return;
+    }
+    if (in_statement_ && shape == shape_record) {
+        read_inner_block(frame_record); // a local type: its END is its own
         return;
     }
     // Only the character after the blanks and comments decides between a
@@ -827,8 +833,8 @@ bool Topsparser::parse_block(bool outer) {
             if (!emit_end_of(skip_before_clause)) return false;
             break;
         case tk_on: {
-            // "on E: Exception do" vanishes; its statement joins this block.
-            flush(pending_end);
+            // "on E: Exception do" vanishes; its statement joins this block
+            // and the code run around it, as a WITH header does.
             std::int32_t end = 0;
             if (!skip(skip_do, end)) return false;
             advance();

@@ -38,9 +38,15 @@ class Topsparser : public tsparser {
     // an asm block one word) and without recording anything. With
     // `merge_else`, a {$ELSE} comment reaches through its {$ENDIF}.
     Flat scan_flat(std::int32_t p, bool merge_else);
+    std::int32_t word_length(std::int32_t p) const;
+
+    std::uint8_t prev_kind_ = tk_eof; // the last token read that was not blank or comment
+    // Skipping through a statement or a header: begin … end, anonymous
+    // methods and record types are read as one operand. A WITH header is
+    // always read as plain tokens.
+    bool in_statement_ = false;
 
   private:
-    std::int32_t word_length(std::int32_t p) const;
     std::int32_t number_length(std::int32_t p, bool& real) const;
     std::int32_t comment_end(std::int32_t p, std::string_view close) const; // 0: unclosed
     std::int32_t asm_length(std::int32_t p, bool merge_else);
@@ -52,7 +58,7 @@ class Topsparser : public tsparser {
     std::int32_t with_header_end(std::int32_t p, bool& found);
     std::int32_t skip_trivia(std::int32_t p);
     void read_word();
-    void read_inner_block(bool routine);
+    void read_inner_block(std::uint8_t first_frame);
 
     // Statement parser pieces.
     bool skip(int mode, std::int32_t& end);
@@ -73,10 +79,8 @@ class Topsparser : public tsparser {
     bool parse_alternative();
     bool parse_handler(std::int32_t& pending_end);
 
-    int nesting_ = 0;                 // open bodies; bounds the recursion of parse_block
-    bool in_statement_ = false;       // skipping through a statement or a header
-    std::uint8_t prev_kind_ = tk_eof; // the last token read that was not blank or comment
-    std::int32_t closed_pos_ = 0;     // the token the last </statement> was written on
+    int nesting_ = 0;             // open bodies; bounds the recursion of parse_block
+    std::int32_t closed_pos_ = 0; // the token the last </statement> was written on
     std::int32_t closed_len_ = 0;
     bool directives_paired_ = false;
     std::vector<std::pair<std::int32_t, std::int32_t>> else_ends_; // {$ELSE} start -> {$ENDIF} end
