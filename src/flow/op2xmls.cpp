@@ -49,10 +49,9 @@ constexpr Operator kOperators[] = {
     {"<", tk_op_lt},      {">=", tk_op_ge}, {">", tk_op_gt},
 };
 
-// Words that are no keywords of the statement parser but shape code that
-// sits inside a statement: a routine (anonymous method or nested routine)
-// waits for its begin, a record ends at its own end, an asm block is opaque
-// up to its end.
+// Words that are no keywords of the statement parser but shape code: a
+// routine (anonymous method or nested routine) waits for its begin, a record
+// type and an asm block are opaque up to their own end.
 enum Shape : int { shape_none, shape_routine, shape_record, shape_asm };
 struct ShapeWord {
     std::string_view word;
@@ -86,7 +85,6 @@ bool is_end(std::uint8_t kind) {
 enum Frame : std::uint8_t {
     frame_routine, // a routine's declarations: waits for its begin
     frame_block,   // begin, case, try: waits for end
-    frame_record,  // a record type: waits for end; only records nest in it
 };
 
 // A string not closed on its line; the error has no message text.
@@ -150,20 +148,21 @@ std::uint8_t Topsparser::word_kind(std::int32_t p, std::int32_t len) {
     return kind;
 }
 
-// An asm block is one opaque piece of code up to the first END; its words are
-// not looked at otherwise. Returns the position after that END (or of the end
-// mark).
-// Scans that meet the end of the text stop at the end mark, even after a
-// string that swallowed it.
-std::int32_t Topsparser::asm_length(std::int32_t p, bool merge_else) {
-    std::int32_t q = p;
-    for (;;) {
+// An asm block and a record type are each one opaque operand: an asm block
+// up to its first END, a record up to the END that matches it (records
+// nest in variant parts; their CASE has no END). Their words are not looked
+// at otherwise. Returns the position after that END; a scan that meets the
+// end of the text stops at the end mark, even after a string that swallowed it.
+std::int32_t Topsparser::opaque_end(std::int32_t p, int shape, bool merge_else) {
+    int open = 1;
+    for (std::int32_t q = p;;) {
         const char c = at(q);
         if (c == kEndMark) return std::min(q, code_len);
         if (kWordStart[static_cast<unsigned char>(c)]) {
             const std::int32_t len = word_length(q);
+            if (shape == shape_record && shape_word(q, len) == shape_record) ++open;
             q += len;
-            if (is_end(word_kind(q - len, len))) return q;
+            if (is_end(word_kind(q - len, len)) && --open == 0) return q;
         } else {
             q += scan_flat(q, merge_else).len;
         }
@@ -245,7 +244,9 @@ Topsparser::Flat Topsparser::scan_flat(std::int32_t p, bool merge_else) {
     }
     if (kWordStart[uc]) {
         const std::int32_t len = word_length(p);
-        if (shape_word(p, len) == shape_asm) return {tk_ident, asm_length(p + len, merge_else) - p};
+        const int shape = shape_word(p, len);
+        if (shape == shape_asm || shape == shape_record)
+            return {tk_ident, opaque_end(p + len, shape, merge_else) - p};
         return {tk_ident, len};
     }
     if (is_digit(c)) {
@@ -380,8 +381,6 @@ void Topsparser::read_inner_block(std::uint8_t first) {
                     frames.push_back(frame_block);
             } else if ((kind == tk_case || kind == tk_try) && top == frame_block) {
                 frames.push_back(frame_block);
-            } else if (shape == shape_record) {
-                frames.push_back(frame_record);
             } else if (shape == shape_routine) {
                 // A nested routine in the declarations starts after a ';';
                 // an anonymous method where an operand may stand.
@@ -400,9 +399,9 @@ void Topsparser::read_inner_block(std::uint8_t first) {
 void Topsparser::read_word() {
     tok_len = word_length(tok_pos);
     const int shape = shape_word(tok_pos, tok_len);
-    if (shape == shape_asm) {
+    if (shape == shape_asm || shape == shape_record) {
         tok_kind = tk_ident;
-        tok_len = asm_length(tok_pos + tok_len, true) - tok_pos;
+        tok_len = opaque_end(tok_pos + tok_len, shape, true) - tok_pos;
         return;
     }
     if (lookup_keyword()) {
@@ -422,10 +421,6 @@ void Topsparser::read_word() {
     if (in_statement_ && shape == shape_routine &&
         (prev_kind_ == tk_op_assign || prev_kind_ == tk_op_lparen || prev_kind_ == tk_op_comma)) {
         read_inner_block(frame_routine);
-        return;
-    }
-    if (in_statement_ && shape == shape_record) {
-        read_inner_block(frame_record); // a local type: its END is its own
         return;
     }
     // Only the character after the blanks and comments decides between a
@@ -518,9 +513,11 @@ void Topsparser::close_block() {
     closed_len_ = tok_len;
 }
 
+// A statement needs no ';' before the keyword that closes the construct
+// around it, and TRY's clauses are such keywords too.
 bool Topsparser::body_ended() const {
     return tok_kind == tk_semicolon || tok_kind == tk_else || is_end(tok_kind) ||
-           tok_kind == tk_until;
+           tok_kind == tk_until || tok_kind == tk_except || tok_kind == tk_finally;
 }
 
 // The outermost block was closed on the current token. What follows it may
@@ -667,7 +664,6 @@ bool Topsparser::parse_case(std::int32_t& pending_end) {
     emit_open("<switch>");
     if (!emit_end_of(skip_of)) return false;
     advance();
-    if (!parse_alternative()) return false;
     bool has_else = false;
     while (!is_end(tok_kind)) {
         if (tok_kind == tk_else) {
@@ -782,11 +778,6 @@ bool Topsparser::parse_block(bool outer) {
             advance();
             return true;
         case tk_until:
-            if (single) {
-                set_error(err_statement);
-                advance();
-                break;
-            }
             close(true);
             return outer ? finish_outer() : true;
         case tk_eof:
@@ -801,6 +792,7 @@ bool Topsparser::parse_block(bool outer) {
             advance();
             break;
         case tk_finally:
+            if (single) return close(true);
             if (own_clause()) { // its END closes this body
                 advance();
                 break;
@@ -841,6 +833,7 @@ bool Topsparser::parse_block(bool outer) {
             break;
         }
         case tk_except: {
+            if (single) return close(true);
             const bool own = own_clause();
             if (open_tries > 0) --open_tries;
             if (!parse_handler(pending_end)) return false;

@@ -35,7 +35,7 @@ class Topsparser : public tsparser {
         std::int32_t len;
     };
     // Reads the token at p without classifying words (every word is tk_ident,
-    // an asm block one word) and without recording anything. With
+    // an asm block or a record type one word) and without recording anything. With
     // `merge_else`, a {$ELSE} comment reaches through its {$ENDIF}.
     Flat scan_flat(std::int32_t p, bool merge_else);
     std::int32_t word_length(std::int32_t p) const;
@@ -49,7 +49,7 @@ class Topsparser : public tsparser {
   private:
     std::int32_t number_length(std::int32_t p, bool& real) const;
     std::int32_t comment_end(std::int32_t p, std::string_view close) const; // 0: unclosed
-    std::int32_t asm_length(std::int32_t p, bool merge_else);
+    std::int32_t opaque_end(std::int32_t p, int shape, bool merge_else);
     std::uint8_t word_kind(std::int32_t p, std::int32_t len); // keyword kind or tk_ident
     int shape_word(std::int32_t p, std::int32_t len) const;
     int directive_at(std::int32_t p, std::int32_t len) const;
