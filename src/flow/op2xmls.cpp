@@ -1,6 +1,7 @@
 #include "flow/op2xmls.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "flow/cpp2xmls.h" // make_charset
@@ -64,6 +65,36 @@ constexpr ShapeWord kShapeWords[] = {
     {"ASM", shape_asm},
 };
 
+// Keywords and shape words by their first letter, so that a word is compared
+// with the few entries that can match it.
+struct WordEntry {
+    std::string_view word; // empty: the end of a bucket
+    std::uint8_t kind;     // the keyword's kind; tk_ident for a shape word
+    int shape;
+};
+constexpr std::size_t kBucketSize = 6;
+struct WordBucket {
+    std::array<WordEntry, kBucketSize> entries;
+    std::uint32_t lengths; // bit n set: an entry has n characters
+};
+using WordBuckets = std::array<WordBucket, 26>;
+
+constexpr WordBuckets make_word_buckets() {
+    WordBuckets buckets{};
+    std::array<std::size_t, 26> used{};
+    auto add = [&](std::string_view word, std::uint8_t kind, int shape) {
+        const auto letter = static_cast<std::size_t>(word[0] - 'A');
+        if (used[letter] == kBucketSize - 1) throw "a word bucket is full"; // not a constant
+        buckets[letter].entries[used[letter]++] = {word, kind, shape};
+        buckets[letter].lengths |= 1u << word.size();
+    };
+    for (const keyword_entry& k : kPascalKeywords) add(k.word, k.kind, shape_none);
+    for (const ShapeWord& s : kShapeWords) add(s.word, tk_ident, s.shape);
+    return buckets;
+}
+constexpr WordBuckets kWordBuckets = make_word_buckets();
+constexpr std::int32_t kLongestWord = 9;
+
 // Conditional-compilation directives, by their name after "{$" or "(*$".
 enum DirectiveRole : int { directive_none, directive_if, directive_else, directive_endif };
 struct Directive {
@@ -122,30 +153,20 @@ std::int32_t Topsparser::comment_end(std::int32_t p, std::string_view close) con
     return static_cast<std::int32_t>(found + close.size());
 }
 
-int Topsparser::shape_word(std::int32_t p, std::int32_t len) const {
-    for (const ShapeWord& s : kShapeWords) {
-        if (static_cast<std::int32_t>(s.word.size()) != len) continue;
-        bool same = true;
-        for (std::int32_t i = 0; i < len && same; ++i)
-            same = upper_ascii(at(p + i)) == s.word[static_cast<std::size_t>(i)];
-        if (same) return s.shape;
+// The same answer as lookup_keyword(), and whether the word shapes code.
+Topsparser::WordClass Topsparser::classify(std::int32_t p, std::int32_t len) const {
+    const char first = upper_ascii(at(p));
+    if (len < 2 || len > kLongestWord || first < 'A' || first > 'Z') return {tk_ident, shape_none};
+    const WordBucket& bucket = kWordBuckets[static_cast<std::size_t>(first - 'A')];
+    if ((bucket.lengths & (1u << len)) == 0) return {tk_ident, shape_none};
+    for (const WordEntry& e : bucket.entries) {
+        if (e.word.empty()) break;
+        if (static_cast<std::int32_t>(e.word.size()) != len) continue;
+        std::int32_t i = 1;
+        while (i < len && upper_ascii(at(p + i)) == e.word[static_cast<std::size_t>(i)]) ++i;
+        if (i == len) return {e.kind, e.shape};
     }
-    return shape_none;
-}
-
-std::uint8_t Topsparser::word_kind(std::int32_t p, std::int32_t len) {
-    const std::uint8_t saved_kind = tok_kind;
-    const std::int32_t saved_pos = tok_pos;
-    const std::int32_t saved_len = tok_len;
-    tok_pos = p;
-    tok_len = len;
-    tok_kind = tk_ident;
-    lookup_keyword();
-    const std::uint8_t kind = tok_kind;
-    tok_kind = saved_kind;
-    tok_pos = saved_pos;
-    tok_len = saved_len;
-    return kind;
+    return {tk_ident, shape_none};
 }
 
 // An asm block and a record type are each one opaque operand: an asm block
@@ -160,9 +181,10 @@ std::int32_t Topsparser::opaque_end(std::int32_t p, int shape, bool merge_else) 
         if (c == kEndMark) return std::min(q, code_len);
         if (kWordStart[static_cast<unsigned char>(c)]) {
             const std::int32_t len = word_length(q);
-            if (shape == shape_record && shape_word(q, len) == shape_record) ++open;
+            const WordClass w = classify(q, len);
             q += len;
-            if (is_end(word_kind(q - len, len)) && --open == 0) return q;
+            if (shape == shape_record && w.shape == shape_record) ++open;
+            if (is_end(w.kind) && --open == 0) return q;
         } else {
             q += scan_flat(q, merge_else).len;
         }
@@ -244,7 +266,7 @@ Topsparser::Flat Topsparser::scan_flat(std::int32_t p, bool merge_else) {
     }
     if (kWordStart[uc]) {
         const std::int32_t len = word_length(p);
-        const int shape = shape_word(p, len);
+        const int shape = classify(p, len).shape;
         if (shape == shape_asm || shape == shape_record)
             return {tk_ident, opaque_end(p + len, shape, merge_else) - p};
         return {tk_ident, len};
@@ -319,7 +341,7 @@ std::int32_t Topsparser::with_header_end(std::int32_t p, bool& found) {
             return std::min(p, code_len);
         }
         if (f.kind == tk_ident) {
-            const std::uint8_t kind = word_kind(p, f.len);
+            const std::uint8_t kind = classify(p, f.len).kind;
             if (kind == tk_with) ++open;
             if (kind == tk_do && --open == 0) {
                 found = true;
@@ -333,12 +355,19 @@ std::int32_t Topsparser::with_header_end(std::int32_t p, bool& found) {
 // Blanks, comments and WITH … DO headers: what advance() would step over.
 std::int32_t Topsparser::skip_trivia(std::int32_t p) {
     for (;;) {
-        const Flat f = scan_flat(p, true);
-        if (f.kind == tk_blank || f.kind == tk_comment) {
+        const char c = at(p);
+        if (is_blank(c)) {
+            while (is_blank(at(p))) ++p;
+        } else if (c == '{' || (c == '(' && at(p + 1) == '*') || (c == '/' && at(p + 1) == '/')) {
+            const Flat f = scan_flat(p, true);
+            if (f.kind != tk_comment) return p;
             p += f.len;
-        } else if (f.kind == tk_ident && word_kind(p, f.len) == tk_with) {
+        } else if (kWordStart[static_cast<unsigned char>(c)]) {
+            // Only the word itself is needed to tell a WITH.
+            const std::int32_t len = word_length(p);
+            if (classify(p, len).kind != tk_with) return p;
             bool found = false;
-            p = with_header_end(p + f.len, found);
+            p = with_header_end(p + len, found);
         } else {
             return p;
         }
@@ -365,8 +394,7 @@ void Topsparser::read_inner_block(std::uint8_t first) {
             continue;
         }
         if (f.kind == tk_ident) {
-            const std::uint8_t kind = word_kind(p, f.len);
-            const int shape = shape_word(p, f.len);
+            const auto [kind, shape] = classify(p, f.len);
             const std::uint8_t top = frames.back();
             if (is_end(kind)) {
                 if (top != frame_routine) frames.pop_back();
@@ -398,13 +426,13 @@ void Topsparser::read_inner_block(std::uint8_t first) {
 
 void Topsparser::read_word() {
     tok_len = word_length(tok_pos);
-    const int shape = shape_word(tok_pos, tok_len);
+    const auto [kind, shape] = classify(tok_pos, tok_len);
+    tok_kind = kind;
     if (shape == shape_asm || shape == shape_record) {
-        tok_kind = tk_ident;
         tok_len = opaque_end(tok_pos + tok_len, shape, true) - tok_pos;
         return;
     }
-    if (lookup_keyword()) {
+    if (kind != tk_ident) {
         if (tok_kind == tk_with) {
             // The header vanishes; only the statement after DO is charted.
             bool found = false;

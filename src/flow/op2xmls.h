@@ -50,8 +50,11 @@ class Topsparser : public tsparser {
     std::int32_t number_length(std::int32_t p, bool& real) const;
     std::int32_t comment_end(std::int32_t p, std::string_view close) const; // 0: unclosed
     std::int32_t opaque_end(std::int32_t p, int shape, bool merge_else);
-    std::uint8_t word_kind(std::int32_t p, std::int32_t len); // keyword kind or tk_ident
-    int shape_word(std::int32_t p, std::int32_t len) const;
+    struct WordClass {
+        std::uint8_t kind; // the keyword's kind, else tk_ident
+        int shape;
+    };
+    WordClass classify(std::int32_t p, std::int32_t len) const;
     int directive_at(std::int32_t p, std::int32_t len) const;
     std::int32_t else_region_end(std::int32_t p);
     void pair_directives();
