@@ -93,7 +93,13 @@ constexpr WordBuckets make_word_buckets() {
     return buckets;
 }
 constexpr WordBuckets kWordBuckets = make_word_buckets();
-constexpr std::int32_t kLongestWord = 9;
+constexpr std::int32_t kLongestWord = [] {
+    std::size_t longest = 0;
+    for (const keyword_entry& k : kPascalKeywords) longest = std::max(longest, k.word.size());
+    for (const ShapeWord& s : kShapeWords) longest = std::max(longest, s.word.size());
+    return static_cast<std::int32_t>(longest);
+}();
+static_assert(kLongestWord < 32, "word lengths are kept as bits of a 32-bit mask");
 
 // Conditional-compilation directives, by their name after "{$" or "(*$".
 enum DirectiveRole : int { directive_none, directive_if, directive_else, directive_endif };
