@@ -354,6 +354,53 @@ std::string random_pascal(std::mt19937& rng) {
     return code;
 }
 
+// What a successful parse must write: every payload S-E complete with E >= S,
+// blocks and constructs closed in order, alternatives only inside a
+// multi-way branch, one outermost block. Empty when it holds.
+std::string malformed(const std::string& xmls) {
+    XmlsReader r;
+    r.start(xmls);
+    std::vector<int> open;
+    bool first = true;
+    for (; r.kind != kTagEndOfText; r.next()) {
+        const std::size_t dash = r.text.find('-');
+        if (dash == std::string::npos || dash == 0 || dash + 1 == r.text.size())
+            return "incomplete payload " + r.text;
+        if (std::stol(r.text.substr(dash + 1)) < std::stol(r.text.substr(0, dash)))
+            return "backward payload " + r.text;
+        if (r.kind == kTagMalformed || r.kind == kTagUnknown) return "unknown tag";
+        if (first && r.kind != tag_statement) return "no outermost block";
+        first = false;
+        if (opener_of(r.kind) >= 0) {
+            if (open.empty() || open.back() != opener_of(r.kind)) return "unbalanced close";
+            open.pop_back();
+            if (open.empty() && r.pos + r.len < static_cast<std::int32_t>(xmls.size()))
+                return "text after the outermost block";
+        } else if (r.kind == tag_case || r.kind == tag_else) {
+            if (open.empty() || open.back() != tag_switch) return "alternative outside a switch";
+        } else if (r.kind != tag_code && r.kind != tag_break && r.kind != tag_exit &&
+                   r.kind != tag_goto && r.kind != tag_continue && r.kind != tag_return &&
+                   r.kind != tag_label) {
+            open.push_back(r.kind);
+        }
+    }
+    return open.empty() ? "" : "unclosed construct";
+}
+
+TEST(PascalDifferential, SuccessfulParsesWriteWellFormedXmls) {
+    std::mt19937 rng(5);
+    Topsparser parser;
+    int successes = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string code = random_pascal(rng);
+        parser_result r;
+        if (!parser.parse(r, code)) continue;
+        ++successes;
+        ASSERT_EQ(malformed(r.xmls), "") << code << "\n" << r.xmls;
+    }
+    EXPECT_GT(successes, 1000); // the vocabulary reaches the success paths
+}
+
 TEST(PascalDifferential, WordLookAheadAgreesWithTokenByTokenReading) {
     std::mt19937 rng(2024);
     Topsparser fast;
