@@ -127,6 +127,9 @@ enum Frame : std::uint8_t {
 // A string not closed on its line; the error has no message text.
 constexpr int kErrOpenString = 8;
 
+constexpr Topsparser::LoopTags kForTags{"<for>", "</for>", false};
+constexpr Topsparser::LoopTags kWhileTags{"<whiledo>", "</whiledo>", true};
+
 constexpr std::string_view kStatementOpen = "<statement>";
 constexpr std::string_view kStatementClose = "</statement>";
 
@@ -603,8 +606,7 @@ bool Topsparser::parse_exit(std::int32_t& pending_end) {
             } else if (tok_kind == tk_eof) {
                 set_error(err_expect_semicolon);
                 return false;
-            } else if (tok_kind == tk_semicolon || tok_kind == tk_else || is_end(tok_kind) ||
-                       tok_kind == tk_until || tok_kind == tk_except || tok_kind == tk_finally) {
+            } else if (body_ended()) {
                 // Unbalanced: the statement ends here, as any other does.
                 append_number(tok_pos - 1);
                 return true;
@@ -638,31 +640,20 @@ bool Topsparser::parse_branch(std::int32_t& pending_end) {
     return true;
 }
 
-bool Topsparser::parse_for(std::int32_t& pending_end) {
+// FOR and WHILE: header through DO, then the body. A WHILE writes its
+// closing tag before it checks how the body ended, a FOR after.
+bool Topsparser::parse_loop(std::int32_t& pending_end, const LoopTags& tags) {
     flush(pending_end);
-    emit_open("<for>");
+    emit_open(tags.open);
     if (!emit_end_of(skip_do)) return false;
     advance();
     if (!parse_block(false)) return false;
+    if (tags.close_first) emit_span(tags.close);
     if (!body_ended()) {
         set_error(err_expect_semicolon);
         return false;
     }
-    emit_span("</for>");
-    return true;
-}
-
-bool Topsparser::parse_while(std::int32_t& pending_end) {
-    flush(pending_end);
-    emit_open("<whiledo>");
-    if (!emit_end_of(skip_do)) return false;
-    advance();
-    if (!parse_block(false)) return false;
-    emit_span("</whiledo>");
-    if (!body_ended()) {
-        set_error(err_expect_semicolon);
-        return false;
-    }
+    if (!tags.close_first) emit_span(tags.close);
     return true;
 }
 
@@ -885,10 +876,10 @@ bool Topsparser::parse_block(bool outer) {
             if (!parse_branch(pending_end)) return false;
             break;
         case tk_for:
-            if (!parse_for(pending_end)) return false;
+            if (!parse_loop(pending_end, kForTags)) return false;
             break;
         case tk_while:
-            if (!parse_while(pending_end)) return false;
+            if (!parse_loop(pending_end, kWhileTags)) return false;
             break;
         case tk_repeat:
             if (!parse_repeat(pending_end)) return false;

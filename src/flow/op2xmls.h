@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,12 @@ class Topsparser : public tsparser {
   public:
     Topsparser() : tsparser(kPascalKeywords) {}
 
+    struct LoopTags {
+        std::string_view open;
+        std::string_view close;
+        bool close_first; // the closing tag is written before the body's end is checked
+    };
+
   protected:
     void next_token() override;
     bool parse_block(bool outer) override;
@@ -35,15 +42,15 @@ class Topsparser : public tsparser {
         std::int32_t len;
     };
     // Reads the token at p without classifying words (every word is tk_ident,
-    // an asm block or a record type one word) and without recording anything. With
-    // `merge_else`, a {$ELSE} comment reaches through its {$ENDIF}.
+    // an asm block or a record type one word) and without recording anything.
+    // With `merge_else`, a {$ELSE} comment reaches through its {$ENDIF}.
     Flat scan_flat(std::int32_t p, bool merge_else);
     std::int32_t word_length(std::int32_t p) const;
 
     std::uint8_t prev_kind_ = tk_eof; // the last token read that was not blank or comment
-    // Skipping through a statement or a header: begin … end, anonymous
-    // methods and record types are read as one operand. A WITH header is
-    // always read as plain tokens.
+    // Skipping through a statement or a header: begin … end and anonymous
+    // methods are read as one operand. A WITH header is always read as plain
+    // tokens.
     bool in_statement_ = false;
 
   private:
@@ -75,8 +82,7 @@ class Topsparser : public tsparser {
     bool parse_statement_run(std::int32_t& pending_end);
     bool parse_exit(std::int32_t& pending_end);
     bool parse_branch(std::int32_t& pending_end);
-    bool parse_for(std::int32_t& pending_end);
-    bool parse_while(std::int32_t& pending_end);
+    bool parse_loop(std::int32_t& pending_end, const LoopTags& tags);
     bool parse_repeat(std::int32_t& pending_end);
     bool parse_case(std::int32_t& pending_end);
     bool parse_alternative();

@@ -7,6 +7,7 @@
 
 #include "flow/op2xmls.h"
 #include "pascal_check.h"
+#include "text_builders.h"
 
 namespace corvanta::flow {
 namespace {
@@ -198,13 +199,6 @@ TEST(PascalErrors, OuterBlockEndingEarlyKeepsItsChart) {
     parser_result r;
     EXPECT_FALSE(parser.parse(r, "a := 1; end; b := 2;"));
     EXPECT_EQ(r.xmls, "<statement>1-1<code/>1-6</statement>9-11\x01");
-}
-
-std::string repeat(std::string_view s, int n) {
-    std::string out;
-    out.reserve(s.size() * static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
 }
 
 TEST(PascalHostile, DeepNestingStopsWithAnError) {
