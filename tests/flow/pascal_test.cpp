@@ -231,7 +231,8 @@ TEST(PascalHostile, FlatAndInnerStructuresOfAnySizeParse) {
     EXPECT_TRUE(parser.parse(r, repeat("w {c} ", 100000) + ";"));
     EXPECT_TRUE(parser.parse(r, repeat("{$ELSE} a; ", 50000)));
     EXPECT_TRUE(parser.parse(r, repeat("with a ", 100000)));
-    EXPECT_TRUE(parser.parse(r, repeat("Exit(", 100000)) || r.message == "here should be \";\"");
+    EXPECT_FALSE(parser.parse(r, repeat("Exit(", 100000)));
+    EXPECT_EQ(r.message, "here should be \";\"");
     EXPECT_FALSE(parser.parse(r, "x := " + repeat("procedure ", 100000)));
     EXPECT_FALSE(parser.parse(r, "a := " + repeat("asm ", 100000)));
 }
