@@ -224,14 +224,21 @@ int Topsparser::directive_at(std::int32_t p, std::int32_t len) const {
 // Pairs every {$ELSE}/{$ELSEIF} of the text with the {$ENDIF}/{$IFEND} that
 // closes its {$IF…}, in one pass: a pending else waits at the nesting level
 // it was met at, and the end directive that leaves that level closes it.
+// Only strings and comments matter to find the directives, so the pass reads
+// characters, not tokens; directives inside asm blocks and record types
+// count, as they do for the compiler.
 void Topsparser::pair_directives() {
     directives_paired_ = true;
     else_ends_.clear();
     std::vector<std::pair<int, std::int32_t>> pending; // level, position of the else
     int level = 0;
-    for (std::int32_t p = 1;;) {
+    for (std::int32_t p = 1; p < code_len;) {
+        const char c = at(p);
+        if (c != '\'' && c != '{' && c != '(' && c != '/') {
+            ++p;
+            continue;
+        }
         const Flat f = scan_flat(p, false);
-        if (f.kind == tk_eof) break;
         if (f.kind == tk_comment) {
             switch (directive_at(p, f.len)) {
             case directive_if:
