@@ -7,6 +7,7 @@
 
 #include "flow/cpp2xmls.h"
 #include "flow/cs2xmls.h"
+#include "flow/op2xmls.h"
 #include "flow/vb2xmls.h"
 #include "flow/vs2xmls.h"
 
@@ -36,6 +37,38 @@ const char* const kChunk =
     "#endif\r\n"
     "again: x = y ? a : b;\r\n"
     "  if (x) goto again; else return x;\r\n";
+
+// A Delphi routine body with every statement form of the Pascal parser.
+const char* const kPascalChunk =
+    "  { block comment with begin and end; } (* another; until *)\r\n"
+    "  Total := Compute(A, B.Next, 'text; with end', #13#10) + $FF;\r\n"
+    "  if (Total > Limit) and Check(F(G(H(X)))) then\r\n"
+    "  begin\r\n"
+    "    for I := 0 to N - 1 do\r\n"
+    "    begin\r\n"
+    "      while P <> nil do begin P := P^.Next; if P.V then Continue; end;\r\n"
+    "      repeat Dec(N) until N <= 0;\r\n"
+    "    end;\r\n"
+    "  end\r\n"
+    "  else if Total < 0 then\r\n"
+    "    case Mode of\r\n"
+    "      1, 2: Handle(Mode);\r\n"
+    "      3: begin Nested; More; end;\r\n"
+    "    else\r\n"
+    "      Fallback;\r\n"
+    "    end\r\n"
+    "  else\r\n"
+    "    with Form do Caption := 'x';\r\n"
+    "  try\r\n"
+    "    Risky;\r\n"
+    "  except\r\n"
+    "    on E: Exception do Log(E.Message);\r\n"
+    "  end;\r\n"
+    "  {$IFDEF DEBUG} Trace(Total); {$ELSE} Quiet; {$ENDIF}\r\n"
+    "  List.Sort(function(const L, R: Integer): Integer begin Result := L - R; end);\r\n"
+    "  if Done then Exit(Total);\r\n"
+    "again: X := Y;\r\n"
+    "  if X > 0 then goto again else Break;\r\n";
 
 const char* const kVbChunk =
     "  ' Move the rows that are due; comment with If, Then and Else in it\r\n"
@@ -120,18 +153,27 @@ template <> struct Body<corvanta::flow::Tvsparser> {
         return make_text("Private Sub Work()\r\n", kVbNetChunk, "End Sub\r\n", bytes);
     }
 };
+template <> struct Body<corvanta::flow::Topsparser> {
+    static std::string make(std::size_t bytes) {
+        return make_text("begin\r\n", kPascalChunk, "end;\r\n", bytes);
+    }
+};
 
-template <class Parser> void parse_body(benchmark::State& state) {
-    const std::string body = Body<Parser>::make(static_cast<std::size_t>(state.range(0)));
+// Parses `text` again and again and reports bytes per second.
+template <class Parser> void measure(benchmark::State& state, const std::string& text) {
     Parser parser;
     parser_result result;
     for (auto _ : state) {
-        parser.parse(result, body);
+        parser.parse(result, text);
         benchmark::DoNotOptimize(result.xmls.data());
     }
     if (!result.success) state.SkipWithError(result.message.c_str());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(body.size()));
+                            static_cast<std::int64_t>(text.size()));
+}
+
+template <class Parser> void parse_body(benchmark::State& state) {
+    measure<Parser>(state, Body<Parser>::make(static_cast<std::size_t>(state.range(0))));
 }
 
 BENCHMARK_TEMPLATE(parse_body, corvanta::flow::Tcppsparser)
@@ -150,6 +192,10 @@ BENCHMARK_TEMPLATE(parse_body, corvanta::flow::Tvsparser)
     ->Arg(1 << 20)
     ->Arg(10 << 20)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(parse_body, corvanta::flow::Topsparser)
+    ->Arg(1 << 20)
+    ->Arg(10 << 20)
+    ->Unit(benchmark::kMillisecond);
 
 // One block If with N ElseIf arms, and one Select Case with N Case arms,
 // repeated to about 1 MB: the time per byte stays the same as N grows.
@@ -164,26 +210,24 @@ std::string arms_text(bool elseif, int arms) {
     return make_text("", unit, "", 1 << 20);
 }
 
-void parse_arms(benchmark::State& state, bool elseif) {
-    const std::string text = arms_text(elseif, static_cast<int>(state.range(0)));
-    corvanta::flow::Tvbsparser parser;
-    parser_result result;
-    for (auto _ : state) {
-        parser.parse(result, text);
-        benchmark::DoNotOptimize(result.xmls.data());
-    }
-    if (!result.success) state.SkipWithError(result.message.c_str());
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(text.size()));
-}
 void parse_elseif_arms(benchmark::State& state) {
-    parse_arms(state, true);
+    measure<corvanta::flow::Tvbsparser>(state, arms_text(true, static_cast<int>(state.range(0))));
 }
 void parse_case_arms(benchmark::State& state) {
-    parse_arms(state, false);
+    measure<corvanta::flow::Tvbsparser>(state, arms_text(false, static_cast<int>(state.range(0))));
 }
 // ElseIf arms nest, so their chain stays below the nesting bound.
 BENCHMARK(parse_elseif_arms)->Arg(10)->Arg(100)->Arg(900)->Unit(benchmark::kMillisecond);
 BENCHMARK(parse_case_arms)->Arg(10)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// One Pascal case statement whose arms fill the body: time per byte stays flat
+// as the arms grow in number.
+void parse_pascal_case_arms(benchmark::State& state) {
+    measure<corvanta::flow::Topsparser>(
+        state, make_text("case Mode of\r\n",
+                         "  1, 2: Handle(Mode);\r\n  3: begin A; if B then C; end;\r\n",
+                         "else\r\n  D;\r\nend;\r\n", static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(parse_pascal_case_arms)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 
 } // namespace

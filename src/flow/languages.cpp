@@ -9,6 +9,7 @@
 #include "flow/cs2xmls.h"
 #include "flow/vb2xmls.h"
 #include "flow/vs2xmls.h"
+#include "flow/op2xmls.h"
 
 namespace corvanta::flow {
 
@@ -67,7 +68,7 @@ constexpr std::array<ParserSlotDef, kParserSlotCount> kParserSlotTable = {{
     {"Tcsparser", make<Tcsparser>, CA::fall_through},     // csharp
     {"Tvsparser", make<Tvsparser>, CA::separate},         // vbnet
     {"Tpbsparser", nullptr, CA::separate},                // powerscript
-    {"Topsparser", nullptr, CA::separate},                // pascal
+    {"Topsparser", make<Topsparser>, CA::separate},       // pascal
 }};
 
 constexpr bool rows_are_in_index_order() {

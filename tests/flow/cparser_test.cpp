@@ -7,6 +7,7 @@
 #include "flow/cpp2xmls.h"
 #include "flow/cs2xmls.h"
 #include "reference_cparser.h"
+#include "text_builders.h"
 
 namespace corvanta::flow {
 namespace {
@@ -65,13 +66,6 @@ TEST(CppErrors, LongTokenKeepsItsLengthAsErrorLength) {
     parser.parse(r, "if somethinglong;");
     EXPECT_EQ(r.err_len, 13);
     EXPECT_EQ(r.err_pos, 17);
-}
-
-std::string repeat(std::string_view s, int n) {
-    std::string out;
-    out.reserve(s.size() * static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
 }
 
 TEST(HostileInput, DeepNestingStopsWithAnError) {

@@ -2,7 +2,9 @@
 // replays inputs which once failed: the first byte picks the expansion level,
 // the rest is code; every registered parser reads it and the layout lays its
 // xmls out. Small inputs are also read by the word-for-word C-family tokenizer,
-// which both C-family parsers must agree with to the last number.
+// which both C-family parsers must agree with to the last number, and by the
+// token-by-token Pascal word reading; a successful Pascal parse must write
+// well-formed xmls.
 #pragma once
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include "chart/pipeline.h"
 #include "flow/cpp2xmls.h"
 #include "flow/cs2xmls.h"
+#include "pascal_check.h"
 #include "reference_cparser.h"
 
 namespace corvanta::flow {
@@ -37,6 +40,11 @@ class FlowCheck {
                 return where + "differs from the word-for-word reading";
             if (s == slot::csharp && !same_as_reference(r, literal_cs_, code))
                 return where + "differs from the word-for-word reading";
+            if (s == slot::pascal) {
+                if (r.success && !xmls_fault(r.xmls).empty()) return where + xmls_fault(r.xmls);
+                if (!same_as_pascal_reference(r, code))
+                    return where + "differs from the token-by-token reading";
+            }
             const chart::Layout layout = pipeline_.lay_out(r.xmls, s, level_index);
             if (!layout.script.empty() && layout.script.back() != kEndMark)
                 return where + "script without end mark";
@@ -66,7 +74,17 @@ class FlowCheck {
                a.err_pos == b.err_pos && a.err_len == b.err_len;
     }
 
+    // Words read token by token cost time quadratic in a run of words.
+    bool same_as_pascal_reference(const parser_result& a, const std::string& code) {
+        if (code.size() > 300) return true;
+        parser_result b;
+        literal_pascal_.parse(b, code);
+        return a.xmls == b.xmls && a.success == b.success && a.message == b.message &&
+               a.err_pos == b.err_pos && a.err_len == b.err_len;
+    }
+
     chart::ChartPipeline pipeline_;
+    reference::LiteralPascalWords literal_pascal_;
     reference::LiteralCParser literal_cpp_;
     reference::LiteralCParser literal_cs_;
 };

@@ -1,0 +1,6 @@
+begin
+  asm
+    mov eax, 1; { end }
+  end;
+  Done;
+end;

@@ -1,0 +1,1 @@
+begin a := 1; b := 2 end;

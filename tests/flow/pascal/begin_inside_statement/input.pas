@@ -1,0 +1,4 @@
+begin
+  x := 1 begin y; end;
+  z;
+end;

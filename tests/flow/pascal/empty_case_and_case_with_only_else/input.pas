@@ -1,0 +1,8 @@
+begin
+  case Mode of
+  end;
+  case Mode of
+  else
+    Fallback;
+  end;
+end;

@@ -1,0 +1,1 @@
+if a then begin b end c;

@@ -1,0 +1,1 @@
+case x of 1 a; end;

@@ -1,0 +1,5 @@
+begin
+  if Found then Exit(Index);
+  Exit( Compute(a, (b)) );
+  Exit;
+end;

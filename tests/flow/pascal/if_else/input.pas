@@ -1,0 +1,1 @@
+if x then y := 1 else y := 2;

@@ -1,0 +1,7 @@
+try
+  a;
+except
+  on E: EAbort do ;
+  else
+    raise;
+end;

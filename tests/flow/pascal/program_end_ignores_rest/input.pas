@@ -1,0 +1,4 @@
+begin
+  Run;
+end.
+This text follows the program and is not code.

@@ -1,0 +1,4 @@
+begin
+  if Done then
+    Halt
+end.

@@ -1,0 +1,8 @@
+if Ready then try
+  Run;
+  Check;
+except
+  Fail;
+end else
+  Wait;
+Done;

@@ -1,0 +1,1 @@
+try a; except on E: Exception do b; end;

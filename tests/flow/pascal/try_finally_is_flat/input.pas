@@ -1,0 +1,1 @@
+try a; finally b; end;

@@ -1,0 +1,3 @@
+begin s := 'abc
+  t := 1;
+end;

@@ -1,0 +1,1 @@
+with Form do Caption := 'x';
