@@ -121,6 +121,7 @@ class Tcppsparser : public tsparser {
 
     // Pieces of the statement parser for languages that override parse_statement.
     void flush(std::int32_t& pending_end);
+    bool body_ends_properly() const { return tok_kind == tk_rbrace || tok_kind == tk_semicolon; }
     bool parse_branch(std::int32_t& pending_end);
     // A loop with a parenthesised head: `open` from the keyword through the
     // group, the body, `close` on its last token. With the alternative syntax
@@ -154,7 +155,6 @@ class Tcppsparser : public tsparser {
     void read_word();
     void read_group();
 
-    bool body_ends_properly() const { return tok_kind == tk_rbrace || tok_kind == tk_semicolon; }
     bool head_and_body(EndKinds colon_ends, bool& colon_form);
     void end_colon_construct(std::string_view close);
     void become_inner_if();

@@ -6,6 +6,8 @@
 
 #include "flow/cpp2xmls.h"
 #include "flow/cs2xmls.h"
+#include "flow/perl2xmls.h"
+#include "flow/php2xmls.h"
 
 namespace corvanta::flow {
 
@@ -55,11 +57,11 @@ using CA = CaseArms;
 constexpr std::array<ParserSlotDef, kParserSlotCount> kParserSlotTable = {{
     {"", nullptr, CA::unmarked},                          // none
     {"Tbasparser", nullptr, CA::separate},                // basic
-    {"Tphpparser", nullptr, CA::fall_through},            // php
+    {"Tphpparser", make<Tphpparser>, CA::fall_through},   // php
     {"Tcppsparser", make<Tcppsparser>, CA::fall_through}, // cfamily
     {"", nullptr, CA::fall_through},                      // unused
     {"Tfoxproparser", nullptr, CA::separate},             // foxpro
-    {"Tperlparser", nullptr, CA::fall_through},           // perl
+    {"Tperlparser", make<Tperlparser>, CA::fall_through}, // perl
     {"Tvbsparser", nullptr, CA::separate},                // vbs
     {"Tcsparser", make<Tcsparser>, CA::fall_through},     // csharp
     {"Tvsparser", nullptr, CA::separate},                 // vbnet
