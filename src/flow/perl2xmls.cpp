@@ -249,7 +249,7 @@ Tperlparser::Token Tperlparser::word(std::int32_t p) const {
     const char c = at(p);
     if (c == '$' && one_of(kPunctuationVariables, at(p + 1))) return {tk_ident, 2};
     if (c == '$' && (at(p + 1) == '(' || at(p + 1) == ')') &&
-        one_of(kGroupVariablesAfter, at(p - 1)))
+        (p == 1 || one_of(kGroupVariablesAfter, at(p - 1))))
         return {tk_ident, 2};
     // $$ alone is the process id; "$$ref" dereferences.
     if (c == '$' && at(p + 1) == '$' && !is_name_char(at(p + 2)) && !one_of("{$:", at(p + 2)))
