@@ -109,16 +109,23 @@ std::int32_t Tperlparser::next_line(std::int32_t e) const {
 Tperlparser::Token Tperlparser::line_ends(std::int32_t p) const {
     std::int32_t i = p;
     while (is_line_end(at(i))) {
-        if (!heredoc_resume_.empty()) {
-            const auto body = heredoc_resume_.find(i);
-            if (body != heredoc_resume_.end()) {
-                i = body->second;
-                continue;
-            }
+        if (const std::int32_t resume = heredoc_resume(i)) {
+            i = resume;
+            continue;
         }
         ++i;
     }
     return {tk_blank, i - p};
+}
+
+// Where the code goes on when the line end at `e` starts here-document
+// bodies; 0 when it starts none. Lines are read from left to right, so the
+// line end asked for is nearly always past every one known, or the last one.
+std::int32_t Tperlparser::heredoc_resume(std::int32_t e) const {
+    if (heredoc_resume_.empty() || e > heredoc_resume_.back().first) return 0;
+    const auto it = std::lower_bound(heredoc_resume_.begin(), heredoc_resume_.end(),
+                                     std::pair<std::int32_t, std::int32_t>{e, 0});
+    return (it != heredoc_resume_.end() && it->first == e) ? it->second : 0;
 }
 
 Tperlparser::Token Tperlparser::string(std::int32_t p) const {
@@ -259,16 +266,18 @@ Tperlparser::Token Tperlparser::word(std::int32_t p) const {
     std::int32_t i = p + 1;
     while (is_name_char(at(i))) ++i;
     // Before '#' joins the word: "s#a#b#" is a substitution.
-    if (i - p <= 2) {
+    if (i - p <= 2 && one_of("mqsty", c)) {
         const Token q = quote_like(p, i - p);
         if (q.kind != tk_ident) return q;
     }
     while (continues_word(at(i))) ++i;
     const std::int32_t n = i - p;
-    const std::string_view w =
-        std::string_view(code).substr(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(n));
-    if (std::find(std::begin(kEndOfCode), std::end(kEndOfCode), w) != std::end(kEndOfCode))
-        return {tk_comment, code_len - p};
+    if (c == '_' && at(p + 1) == '_') {
+        const std::string_view w = std::string_view(code).substr(static_cast<std::size_t>(p - 1),
+                                                                 static_cast<std::size_t>(n));
+        if (std::find(std::begin(kEndOfCode), std::end(kEndOfCode), w) != std::end(kEndOfCode))
+            return {tk_comment, code_len - p};
+    }
     return {tk_ident, n};
 }
 
@@ -313,8 +322,8 @@ void Tperlparser::register_heredoc(std::int32_t op, std::int32_t token_end, std:
     heredoc_ops_.insert(known, op);
     const std::int32_t key = line_end(token_end);
     if (at(key) == kEndMark) return;
-    const auto earlier = heredoc_resume_.find(key);
-    std::int32_t s = earlier != heredoc_resume_.end() ? earlier->second : next_line(key);
+    const std::int32_t earlier = heredoc_resume(key);
+    std::int32_t s = earlier ? earlier : next_line(key);
     for (;;) {
         const std::int32_t e = line_end(s);
         std::int32_t k = s;
@@ -333,7 +342,13 @@ void Tperlparser::register_heredoc(std::int32_t op, std::int32_t token_end, std:
         }
         s = next_line(e);
     }
-    heredoc_resume_[key] = s;
+    const std::pair<std::int32_t, std::int32_t> entry{key, s};
+    const auto at_key = std::lower_bound(heredoc_resume_.begin(), heredoc_resume_.end(),
+                                         std::pair<std::int32_t, std::int32_t>{key, 0});
+    if (at_key != heredoc_resume_.end() && at_key->first == key)
+        at_key->second = s;
+    else
+        heredoc_resume_.insert(at_key, entry);
 }
 
 // POD from the '=' at p through the line that starts with "=cut", or to the end

@@ -5,8 +5,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "flow/cpp2xmls.h"
@@ -70,6 +70,7 @@ class Tperlparser : public Tcppsparser {
     Token scan(std::int32_t p);
     std::int32_t line_end(std::int32_t p) const;
     std::int32_t next_line(std::int32_t line_end_pos) const;
+    std::int32_t heredoc_resume(std::int32_t line_end_pos) const;
     Token line_ends(std::int32_t p) const;
     Token string(std::int32_t p) const;
     Token word(std::int32_t p) const;
@@ -101,7 +102,8 @@ class Tperlparser : public Tcppsparser {
     // follows each, where the code goes on after the bodies read from it. A
     // line end read again (a look-ahead went back) skips the same bodies.
     std::vector<std::int32_t> heredoc_ops_;
-    std::map<std::int32_t, std::int32_t> heredoc_resume_;
+    std::vector<std::pair<std::int32_t, std::int32_t>> heredoc_resume_; // by line end
+
     std::vector<std::int32_t> open_; // read_group's open '('
 };
 
