@@ -73,8 +73,8 @@ struct CStatementRules {
     // A statement that starts with one of declaration_words, after any number of
     // declaration_modifiers (upper case), is a declaration header up to its '{',
     // whose block is then charted as a plain block; a ';' first ends it as usual.
-    std::span<const std::string_view> declaration_modifiers;
-    std::span<const std::string_view> declaration_words;
+    std::span<const std::string_view> declaration_modifiers{};
+    std::span<const std::string_view> declaration_words{};
 };
 
 // What distinguishes the C-family dialects; everything else is shared.
@@ -137,8 +137,6 @@ class Tcppsparser : public tsparser {
     // The next parse_block entered on ':' (or on a label) ends at `ends`
     // instead of running in case mode.
     void expect_colon_body(EndKinds ends) { colon_body_ends_ = ends; }
-
-    const CDialect& dialect() const { return dialect_; }
 
   private:
     struct Flat {

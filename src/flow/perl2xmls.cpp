@@ -414,29 +414,6 @@ Tperlparser::Token Tperlparser::scan(std::int32_t p) {
     }
 }
 
-std::int32_t Tperlparser::skip_trivia(std::int32_t p) {
-    for (;;) {
-        const Token t = scan(p);
-        if (t.kind != tk_blank && t.kind != tk_comment) return p;
-        p += t.len;
-    }
-}
-
-// A keyword, a label (a single ':' follows, blanks and comments between) or an
-// identifier. Only that one character decides, so the look-ahead reads no
-// token of its own: reading the next token fully would read a group after
-// the word, and every word inside it, again.
-void Tperlparser::read_word() {
-    if (lookup_keyword()) return;
-    const std::int32_t next = skip_trivia(tok_pos + tok_len);
-    if (at(next) == ':' && at(next + 1) != ':') {
-        tok_kind = tk_label;
-        tok_len = next - tok_pos + 1;
-    } else {
-        tok_kind = tk_ident;
-    }
-}
-
 // A group runs from '(' to its matching ')' over whole tokens (strings,
 // patterns, quote-like forms, comments). The open parentheses are a stack, not
 // recursion; at the end of the text the group is unclosed from its innermost
@@ -468,38 +445,6 @@ void Tperlparser::read_group() {
             p += scan(p).len;
         }
     }
-}
-
-void Tperlparser::record_error() {
-    switch (tok_kind) {
-    case tk_eof:
-        set_error(err_unexpected_eof);
-        break;
-    case tk_badchar:
-        set_error(err_syntax);
-        break;
-    case tk_unclosed_string:
-        set_error(err_expect_quote);
-        break;
-    case tk_unclosed_group:
-        set_error(err_expect_rparen);
-        break;
-    default:
-        break;
-    }
-}
-
-void Tperlparser::next_token() {
-    if (guard_end_of_text()) return;
-    const Token t = scan(tok_pos);
-    tok_kind = t.kind;
-    tok_len = t.len;
-    if (t.kind == tk_ident) {
-        read_word();
-    } else if (t.kind == tk_paren) {
-        read_group();
-    }
-    record_error();
 }
 
 // ---------------------------------------------------------------------------

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "flow/cpp2xmls.h"
+#include "flow/scanparser.h"
 
 namespace corvanta::flow {
 
@@ -26,39 +26,25 @@ inline constexpr std::string_view kPerlDeclarationWords[] = {
     "SUB", "PACKAGE", "BEGIN", "END", "INIT", "CHECK", "UNITCHECK",
 };
 
-inline constexpr CDialect kPerlDialect{
-    .keywords = kPerlKeywords,
-    .word_start = {},
-    .word_continue = {},
-    .scope_token = true,
-    .lf_ends_line = true,
-    .word_ends_at_structure = false,
-    .rules =
-        {
-            .colon_opens_case_body = false,
-            .catch_needs_group = false,
-            .alternative_syntax = false,
-            .blocks_in_statements = true,
-            .code_after_block_is_error = true,
-            .declaration_modifiers = {},
-            .declaration_words = kPerlDeclarationWords,
-        },
-};
+inline constexpr CDialect kPerlDialect =
+    scanned_dialect(kPerlKeywords, {
+                                       .colon_opens_case_body = false,
+                                       .blocks_in_statements = true,
+                                       .code_after_block_is_error = true,
+                                       .declaration_words = kPerlDeclarationWords,
+                                   });
 
-class Tperlparser : public Tcppsparser {
+class Tperlparser : public Tscanparser<Tperlparser> {
   public:
-    Tperlparser() : Tcppsparser(kPerlDialect) {}
+    Tperlparser() : Tscanparser(kPerlDialect) {}
 
   protected:
-    void next_token() override;
     bool parse_block(bool outer) override;
     bool parse_statement(Block& block) override;
 
   private:
-    struct Token {
-        std::uint8_t kind;
-        std::int32_t len;
-    };
+    friend class Tscanparser<Tperlparser>;
+
     struct Range {
         std::int32_t first;
         std::int32_t last;
@@ -85,10 +71,7 @@ class Tperlparser : public Tcppsparser {
     std::int32_t pod_length(std::int32_t p) const;
     void register_heredoc(std::int32_t op, std::int32_t token_end, std::int32_t word,
                           std::int32_t word_len, bool indented);
-    std::int32_t skip_trivia(std::int32_t p);
-    void read_word();
     void read_group();
-    void record_error();
 
     Range current() const { return {tok_pos, tok_pos + tok_len - 1}; }
     void emit_range(std::string_view tag, Range r);

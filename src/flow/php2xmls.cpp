@@ -148,28 +148,6 @@ Tphpparser::Token Tphpparser::scan(std::int32_t p) const {
     }
 }
 
-std::int32_t Tphpparser::skip_trivia(std::int32_t p) const {
-    for (;;) {
-        const Token t = scan(p);
-        if (t.kind != tk_blank && t.kind != tk_comment) return p;
-        p += t.len;
-    }
-}
-
-// A keyword, a label (a single ':' follows, blanks and comments between) or an
-// identifier. Only that one character decides, so the look-ahead reads no
-// token of its own.
-void Tphpparser::read_word() {
-    if (lookup_keyword()) return;
-    const std::int32_t next = skip_trivia(tok_pos + tok_len);
-    if (at(next) == ':' && at(next + 1) != ':') {
-        tok_kind = tk_label;
-        tok_len = next - tok_pos + 1;
-    } else {
-        tok_kind = tk_ident;
-    }
-}
-
 // A group runs from '(' to its matching ')'. Strings, heredocs and comments
 // inside are read whole; a closure's '{' ... '}' inside belongs to the group
 // (a ')' in its body does not end the group). A string or comment that is not
@@ -240,41 +218,6 @@ void Tphpparser::read_group() {
             ++p;
         }
     }
-}
-
-void Tphpparser::record_error() {
-    switch (tok_kind) {
-    case tk_eof:
-        set_error(err_unexpected_eof);
-        break;
-    case tk_badchar:
-        set_error(err_syntax);
-        break;
-    case tk_unclosed_string:
-        set_error(err_expect_quote);
-        break;
-    case tk_open_comment:
-        set_error(err_expect_comment_end);
-        break;
-    case tk_unclosed_group:
-        set_error(err_expect_rparen);
-        break;
-    default:
-        break;
-    }
-}
-
-void Tphpparser::next_token() {
-    if (guard_end_of_text()) return;
-    const Token t = scan(tok_pos);
-    tok_kind = t.kind;
-    tok_len = t.len;
-    if (t.kind == tk_ident) {
-        read_word();
-    } else if (t.kind == tk_paren) {
-        read_group();
-    }
-    record_error();
 }
 
 } // namespace corvanta::flow

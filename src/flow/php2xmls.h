@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "flow/cpp2xmls.h"
+#include "flow/scanparser.h"
 
 namespace corvanta::flow {
 
@@ -54,48 +54,29 @@ inline constexpr std::string_view kPhpDeclarationWords[] = {
     "CLASS", "ENUM", "FUNCTION", "INTERFACE", "NAMESPACE", "TRAIT",
 };
 
-inline constexpr CDialect kPhpDialect{
-    .keywords = kPhpKeywords,
-    .word_start = {},
-    .word_continue = {},
-    .scope_token = true,
-    .lf_ends_line = true,
-    .word_ends_at_structure = false,
-    .rules =
-        {
-            .colon_opens_case_body = true,
-            .catch_needs_group = true,
-            .alternative_syntax = true,
-            .blocks_in_statements = true,
-            .code_after_block_is_error = true,
-            .declaration_modifiers = kPhpDeclarationModifiers,
-            .declaration_words = kPhpDeclarationWords,
-        },
-};
+inline constexpr CDialect kPhpDialect =
+    scanned_dialect(kPhpKeywords, {
+                                      .catch_needs_group = true,
+                                      .alternative_syntax = true,
+                                      .blocks_in_statements = true,
+                                      .code_after_block_is_error = true,
+                                      .declaration_modifiers = kPhpDeclarationModifiers,
+                                      .declaration_words = kPhpDeclarationWords,
+                                  });
 
-class Tphpparser : public Tcppsparser {
+class Tphpparser : public Tscanparser<Tphpparser> {
   public:
-    Tphpparser() : Tcppsparser(kPhpDialect) {}
-
-  protected:
-    void next_token() override;
+    Tphpparser() : Tscanparser(kPhpDialect) {}
 
   private:
-    struct Token {
-        std::uint8_t kind;
-        std::int32_t len;
-    };
-    // The token at p, read without classifying words and without measuring a
-    // parenthesised group (a '(' comes back with length 1); records nothing.
+    friend class Tscanparser<Tphpparser>;
+
     Token scan(std::int32_t p) const;
+    void read_group();
     std::int32_t line_end(std::int32_t p) const;
     std::int32_t open_tag_length(std::int32_t p) const;
     Token close_tag(std::int32_t p) const;
     Token heredoc(std::int32_t p) const;
-    std::int32_t skip_trivia(std::int32_t p) const;
-    void read_word();
-    void read_group();
-    void record_error();
 
     std::vector<std::int32_t> open_; // read_group's open '(' (> 0) and '{' (< 0)
 };

@@ -3,25 +3,15 @@
 // charts are golden cases under tests/flow/perl/.
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "flow/perl2xmls.h"
-#include "token_probe.h"
+#include "language_checks.h"
 
 namespace corvanta::flow {
 namespace {
 
-using testing::read_token;
+using testing::ErrorCase;
 using testing::repeat;
-
-struct TokenCase {
-    std::string_view text;
-    std::int32_t at;
-    int kind;
-    std::int32_t pos;
-    std::int32_t len;
-    int error = err_no_error;
-};
+using testing::TokenCase;
 
 const TokenCase kPerlTokens[] = {
     // Words, variables and labels.
@@ -96,13 +86,7 @@ const TokenCase kPerlTokens[] = {
 };
 
 TEST(PerlTokenizer, ReadsEachKindOfToken) {
-    for (const TokenCase& c : kPerlTokens) {
-        const auto t = read_token<Tperlparser>(c.text, c.at);
-        EXPECT_EQ(t.kind, c.kind) << c.text;
-        EXPECT_EQ(t.pos, c.pos) << c.text;
-        EXPECT_EQ(t.len, c.len) << c.text;
-        EXPECT_EQ(t.error, c.error) << c.text;
-    }
+    testing::expect_tokens<Tperlparser>(kPerlTokens);
 }
 
 TEST(PerlTokenizer, LineEndsAfterAHereDocumentCarryItsBody) {
@@ -119,13 +103,6 @@ TEST(PerlTokenizer, LineEndsAfterAHereDocumentCarryItsBody) {
     }
 }
 
-struct ErrorCase {
-    std::string_view code;
-    int error;
-    std::int32_t err_pos;
-    std::int32_t err_len;
-};
-
 const ErrorCase kPerlErrors[] = {
     {"if $x { }", err_expect_parameter, 6, 5},
     {"print \"x\" if $y", err_expect_semicolon, 17, 5},
@@ -141,55 +118,35 @@ const ErrorCase kPerlErrors[] = {
 };
 
 TEST(PerlErrors, ReportCodeAndPosition) {
-    Tperlparser parser;
-    for (const ErrorCase& c : kPerlErrors) {
-        parser_result r;
-        EXPECT_FALSE(parser.parse(r, c.code)) << c.code;
-        EXPECT_EQ(r.message, error_message(c.error)) << c.code;
-        EXPECT_EQ(r.err_pos, c.err_pos) << c.code;
-        EXPECT_EQ(r.err_len, c.err_len) << c.code;
-        EXPECT_EQ(r.xmls.back(), kEndMark) << c.code;
-    }
+    testing::expect_errors<Tperlparser>(kPerlErrors);
 }
 
 TEST(PerlErrors, StrayTokensAndWhatMayFollowTheBlockAreNoErrors) {
-    Tperlparser parser;
-    for (std::string_view code :
-         {"? x;", "\"open", "(a", "else;", "a(); } ; # done", "a(); }\n__END__\n}}} data",
-          "a(); }\n=pod\n{\n=cut\n", "continue { a(); }", "= 5;"}) {
-        parser_result r;
-        EXPECT_TRUE(parser.parse(r, code)) << code;
-        EXPECT_EQ(r.message, "yeah!! NO error") << code;
-    }
+    testing::expect_success<Tperlparser>({"", "? x;", "\"open", "(a", "else;", "a(); } ; # done",
+                                          "a(); }\n__END__\n}}} data", "a(); }\n=pod\n{\n=cut\n",
+                                          "continue { a(); }", "= 5;"});
 }
 
 TEST(PerlLineEnds, LfCrAndCrLfGiveTheSameStructure) {
-    const std::string_view code = "my $text = <<EOT . <<~'TWO';\n"
-                                  "line; if { x\n"
-                                  "EOT\n"
-                                  "  two }\n"
-                                  "  TWO\n"
-                                  "=pod\n"
-                                  "\n"
-                                  "if ($x) { y }\n"
-                                  "\n"
-                                  "=cut\n"
-                                  "foreach my $x (@l) {\n"
-                                  "    next if $x =~ /^#/;\n"
-                                  "    print \"y\" unless $x; # note\n"
-                                  "}\n"
-                                  "do { $i++ } until $i > 3;\n";
-    Tperlparser parser;
-    parser_result lf, cr, crlf;
-    ASSERT_TRUE(parser.parse(lf, code));
-    ASSERT_TRUE(parser.parse(cr, testing::with_line_ends(code, "\r")));
-    ASSERT_TRUE(parser.parse(crlf, testing::with_line_ends(code, "\r\n")));
-    EXPECT_EQ(testing::tags_of(lf.xmls), testing::tags_of(cr.xmls));
-    EXPECT_EQ(testing::tags_of(lf.xmls), testing::tags_of(crlf.xmls));
-    EXPECT_EQ(testing::tags_of(lf.xmls),
-              "<statement><code/><for><statement><if><statement><continue/></statement></if>"
-              "<if><statement><code/></statement></if></statement></for><dountil><statement>"
-              "<code/></statement></dountil></statement>");
+    const std::string tags =
+        testing::same_structure_for_any_line_end<Tperlparser>("my $text = <<EOT . <<~'TWO';\n"
+                                                              "line; if { x\n"
+                                                              "EOT\n"
+                                                              "  two }\n"
+                                                              "  TWO\n"
+                                                              "=pod\n"
+                                                              "\n"
+                                                              "if ($x) { y }\n"
+                                                              "\n"
+                                                              "=cut\n"
+                                                              "foreach my $x (@l) {\n"
+                                                              "    next if $x =~ /^#/;\n"
+                                                              "    print \"y\" unless $x; # note\n"
+                                                              "}\n"
+                                                              "do { $i++ } until $i > 3;\n");
+    EXPECT_EQ(tags, "<statement><code/><for><statement><if><statement><continue/></statement></if>"
+                    "<if><statement><code/></statement></if></statement></for><dountil><statement>"
+                    "<code/></statement></dountil></statement>");
 }
 
 TEST(PerlHostileInput, DeepNestingStopsWithAnError) {
@@ -216,27 +173,15 @@ TEST(PerlHostileInput, FlatStructuresOfAnySizeParse) {
 }
 
 TEST(PerlHostileInput, UnclosedThingsOnTheLastLineEndTheText) {
-    Tperlparser parser;
-    for (std::string_view tail : {"print <<EOF;\nif {", "<<EOF", "\"abc", "q{", "s/a/", "s{a}",
-                                  "=pod\nx", "(", "m#", "/x", "$x =~ /a", "do {", "\\", "<<~"}) {
-        parser_result r;
-        parser.parse(r, std::string("a();\n") + std::string(tail));
-        EXPECT_EQ(r.xmls.back(), kEndMark) << tail;
-        EXPECT_GE(r.err_pos, 1) << tail;
-        EXPECT_LE(r.err_pos, static_cast<std::int32_t>(tail.size()) + 7) << tail;
-    }
+    constexpr std::string_view kTails[] = {
+        "print <<EOF;\nif {", "<<EOF", "\"abc", "q{",  "s/a/", "s{a}", "=pod\nx", "(", "m#", "/x",
+        "$x =~ /a",           "do {",  "\\",    "<<~",
+    };
+    testing::expect_tails_end_within_text<Tperlparser>(kTails);
 }
 
 TEST(PerlHostileInput, BinaryJunkNeverCrashes) {
-    std::mt19937 rng(13);
-    Tperlparser parser;
-    for (int i = 0; i < 300; ++i) {
-        std::string junk(static_cast<std::size_t>(rng() % 4000), '\0');
-        for (char& c : junk) c = static_cast<char>(rng() & 0xff);
-        parser_result r;
-        parser.parse(r, junk);
-        EXPECT_EQ(r.xmls.back(), kEndMark);
-    }
+    testing::expect_random_bytes_parse<Tperlparser>(13);
 }
 
 } // namespace

@@ -2,25 +2,15 @@
 // hostile input. Whole charts are golden cases under tests/flow/php/.
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "flow/php2xmls.h"
-#include "token_probe.h"
+#include "language_checks.h"
 
 namespace corvanta::flow {
 namespace {
 
-using testing::read_token;
+using testing::ErrorCase;
 using testing::repeat;
-
-struct TokenCase {
-    std::string_view text;
-    std::int32_t at;
-    int kind;
-    std::int32_t pos;
-    std::int32_t len;
-    int error = err_no_error;
-};
+using testing::TokenCase;
 
 const TokenCase kPhpTokens[] = {
     {"$a.b*c;", 1, tk_ident, 1, 6},
@@ -80,21 +70,8 @@ const TokenCase kPhpTokens[] = {
 };
 
 TEST(PhpTokenizer, ReadsEachKindOfToken) {
-    for (const TokenCase& c : kPhpTokens) {
-        const auto t = read_token<Tphpparser>(c.text, c.at);
-        EXPECT_EQ(t.kind, c.kind) << c.text;
-        EXPECT_EQ(t.pos, c.pos) << c.text;
-        EXPECT_EQ(t.len, c.len) << c.text;
-        EXPECT_EQ(t.error, c.error) << c.text;
-    }
+    testing::expect_tokens<Tphpparser>(kPhpTokens);
 }
-
-struct ErrorCase {
-    std::string_view code;
-    int error;
-    std::int32_t err_pos;
-    std::int32_t err_len;
-};
 
 const ErrorCase kPhpErrors[] = {
     {"if x;", err_expect_parameter, 5, 5},
@@ -113,50 +90,33 @@ const ErrorCase kPhpErrors[] = {
 };
 
 TEST(PhpErrors, ReportCodeAndPosition) {
-    Tphpparser parser;
-    for (const ErrorCase& c : kPhpErrors) {
-        parser_result r;
-        EXPECT_FALSE(parser.parse(r, c.code)) << c.code;
-        EXPECT_EQ(r.message, error_message(c.error)) << c.code;
-        EXPECT_EQ(r.err_pos, c.err_pos) << c.code;
-        EXPECT_EQ(r.err_len, c.err_len) << c.code;
-        EXPECT_EQ(r.xmls.back(), kEndMark) << c.code;
-    }
+    testing::expect_errors<Tphpparser>(kPhpErrors);
 }
 
 TEST(PhpErrors, StrayTokensAndWhatMayFollowTheBlockAreNoErrors) {
-    Tphpparser parser;
-    for (std::string_view code : {"1;", "? x;", "\"open", "/* open", "(a", "endif;",
-                                  "a(); } ; // done", "a(); } ?>\n<p>"}) {
-        parser_result r;
-        EXPECT_TRUE(parser.parse(r, code)) << code;
-        EXPECT_EQ(r.message, "yeah!! NO error") << code;
-    }
+    testing::expect_success<Tphpparser>({"", "1;", "? x;", "\"open", "/* open", "(a", "endif;",
+                                         "a(); } ; // done", "a(); } ?>\n<p>"});
 }
 
 TEST(PhpLineEnds, LfCrAndCrLfGiveTheSameStructure) {
-    const std::string_view code = "$s = <<<EOT\n"
-                                  "text; {\n"
-                                  "EOT;\n"
-                                  "if ($a) {\n"
-                                  "    x(); # comment\n"
-                                  "} elseif ($b) {\n"
-                                  "    foreach ($l as $i):\n"
-                                  "        y($i); // more\n"
-                                  "    endforeach;\n"
-                                  "} else {\n"
-                                  "    $f = function () {\n"
-                                  "        z();\n"
-                                  "    };\n"
-                                  "}\n";
-    Tphpparser parser;
-    parser_result lf, cr, crlf;
-    ASSERT_TRUE(parser.parse(lf, code));
-    ASSERT_TRUE(parser.parse(cr, testing::with_line_ends(code, "\r")));
-    ASSERT_TRUE(parser.parse(crlf, testing::with_line_ends(code, "\r\n")));
-    EXPECT_EQ(testing::tags_of(lf.xmls), testing::tags_of(cr.xmls));
-    EXPECT_EQ(testing::tags_of(lf.xmls), testing::tags_of(crlf.xmls));
-    EXPECT_NE(testing::tags_of(lf.xmls).find("<for>"), std::string::npos);
+    const std::string tags =
+        testing::same_structure_for_any_line_end<Tphpparser>("$s = <<<EOT\n"
+                                                             "text; {\n"
+                                                             "EOT;\n"
+                                                             "if ($a) {\n"
+                                                             "    x(); # comment\n"
+                                                             "} elseif ($b) {\n"
+                                                             "    foreach ($l as $i):\n"
+                                                             "        y($i); // more\n"
+                                                             "    endforeach;\n"
+                                                             "} else {\n"
+                                                             "    $f = function () {\n"
+                                                             "        z();\n"
+                                                             "    };\n"
+                                                             "}\n");
+    EXPECT_EQ(tags, "<statement><code/><if><statement><code/></statement><statement><if><statement>"
+                    "<for><statement><code/></statement></for></statement><statement><code/>"
+                    "</statement></if></statement></if></statement>");
 }
 
 TEST(PhpHostileInput, DeepNestingStopsWithAnError) {
@@ -184,28 +144,15 @@ TEST(PhpHostileInput, FlatStructuresOfAnySizeParse) {
 }
 
 TEST(PhpHostileInput, UnclosedThingsOnTheLastLineEndTheText) {
-    Tphpparser parser;
-    for (std::string_view tail :
-         {"<<<EOT\nx", "<<<EOT", "\"abc", "'abc\\", "/* c", "(", "(a {", "?>", "<?php", "# c",
-          "f(function () {", "if ($a):", "switch ($a):", "\\"}) {
-        parser_result r;
-        parser.parse(r, std::string("a();\n") + std::string(tail));
-        EXPECT_EQ(r.xmls.back(), kEndMark) << tail;
-        EXPECT_GE(r.err_pos, 1) << tail;
-        EXPECT_LE(r.err_pos, static_cast<std::int32_t>(tail.size()) + 7) << tail;
-    }
+    constexpr std::string_view kTails[] = {
+        "<<<EOT\nx", "<<<EOT", "\"abc",           "'abc\\",   "/* c",         "(",  "(a {", "?>",
+        "<?php",     "# c",    "f(function () {", "if ($a):", "switch ($a):", "\\",
+    };
+    testing::expect_tails_end_within_text<Tphpparser>(kTails);
 }
 
 TEST(PhpHostileInput, BinaryJunkNeverCrashes) {
-    std::mt19937 rng(11);
-    Tphpparser parser;
-    for (int i = 0; i < 300; ++i) {
-        std::string junk(static_cast<std::size_t>(rng() % 4000), '\0');
-        for (char& c : junk) c = static_cast<char>(rng() & 0xff);
-        parser_result r;
-        parser.parse(r, junk);
-        EXPECT_EQ(r.xmls.back(), kEndMark);
-    }
+    testing::expect_random_bytes_parse<Tphpparser>(11);
 }
 
 } // namespace
