@@ -1,5 +1,7 @@
 #include "flow/cpp2xmls.h"
 
+#include "flow/ascii.h"
+
 namespace corvanta::flow {
 
 namespace {
@@ -195,14 +197,6 @@ constexpr EndKinds kColonWhileEnds{{tk_wend}, 1};
 constexpr EndKinds kColonForEnds{{tk_next}, 1};
 constexpr EndKinds kColonCaseEnds{{tk_case, tk_default, tk_endcase}, 3};
 
-char upper_ascii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool is_name_char(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 bool contains_word(std::span<const std::string_view> words, std::string_view w) {
     for (std::string_view x : words)
         if (x == w) return true;
@@ -250,9 +244,9 @@ bool Tcppsparser::at_declaration() const {
     for (;;) {
         char word[21];
         std::int32_t n = 0;
-        while (is_name_char(at(p + n))) {
+        while (ascii::is_name_char(at(p + n))) {
             if (n == 20) return false;
-            word[n] = upper_ascii(at(p + n));
+            word[n] = ascii::upper(at(p + n));
             ++n;
         }
         const std::string_view w(word, static_cast<std::size_t>(n));
@@ -261,7 +255,7 @@ bool Tcppsparser::at_declaration() const {
         if (contains_word(r.declaration_words, w)) {
             // A name or the block follows: "sub foo", "function &f", "BEGIN {".
             const char c = at(p);
-            return is_name_char(c) || c == '&' || c == '{';
+            return ascii::is_name_char(c) || c == '&' || c == '{';
         }
         if (n == 0 || !contains_word(r.declaration_modifiers, w)) return false;
     }

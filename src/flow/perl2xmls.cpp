@@ -2,19 +2,16 @@
 
 #include <algorithm>
 
+#include "flow/ascii.h"
+
 namespace corvanta::flow {
 
 namespace {
 
+using ascii::is_letter;
+using ascii::is_name_char;
+
 constexpr std::string_view kCode = "<code/>";
-
-bool is_letter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool is_name_char(char c) {
-    return is_letter(c) || (c >= '0' && c <= '9') || c == '_';
-}
 
 bool is_space(char c) {
     return c == ' ' || c == '\t';
@@ -81,10 +78,6 @@ char closing_bracket(char c) {
     default:
         return 0;
     }
-}
-
-char upper_ascii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 } // namespace
@@ -199,7 +192,7 @@ bool Tperlparser::pattern_may_start(std::int32_t p) const {
         (before == '>' && at(i - 1) == '-') || (before == ':' && at(i - 1) == ':'))
         return false;
     char word[6];
-    for (std::int32_t k = 0; k < n; ++k) word[k] = upper_ascii(at(i + 1 + k));
+    for (std::int32_t k = 0; k < n; ++k) word[k] = ascii::upper(at(i + 1 + k));
     const std::string_view w(word, static_cast<std::size_t>(n));
     return std::find(std::begin(kPatternAfterWords), std::end(kPatternAfterWords), w) !=
            std::end(kPatternAfterWords);

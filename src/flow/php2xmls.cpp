@@ -1,23 +1,16 @@
 #include "flow/php2xmls.h"
 
+#include "flow/ascii.h"
+
 namespace corvanta::flow {
 
 namespace {
 
+using ascii::is_letter;
+using ascii::is_name_char;
+
 bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-bool is_letter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool is_name_char(char c) {
-    return is_letter(c) || is_digit(c) || c == '_';
 }
 
 bool starts_word(char c) {
@@ -26,10 +19,6 @@ bool starts_word(char c) {
 
 bool continues_word(char c) {
     return is_name_char(c) || c == '*' || c == '.';
-}
-
-char lower_ascii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 } // namespace
@@ -45,8 +34,8 @@ std::int32_t Tphpparser::open_tag_length(std::int32_t p) const {
     if (at(p) != '<' || at(p + 1) != '?') return 0;
     if (at(p + 2) == '=') return 3;
     if (is_blank(at(p + 2))) return 2;
-    if (lower_ascii(at(p + 2)) == 'p' && lower_ascii(at(p + 3)) == 'h' &&
-        lower_ascii(at(p + 4)) == 'p' && (is_blank(at(p + 5)) || at(p + 5) == kEndMark))
+    if (ascii::lower(at(p + 2)) == 'p' && ascii::lower(at(p + 3)) == 'h' &&
+        ascii::lower(at(p + 4)) == 'p' && (is_blank(at(p + 5)) || at(p + 5) == kEndMark))
         return 5;
     return 0;
 }
