@@ -29,7 +29,7 @@ test-sanitize: deps
 	cmake --build $(BUILD)-asan -j$(JOBS) --target corvanta_core_tests
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(BUILD)-asan --output-on-failure -j$(JOBS)
 
-# A short, bounded libFuzzer run over every registered parser.
+# A short, bounded libFuzzer run over every registered parser and the layout.
 fuzz: deps
 	CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANTA_GUI=OFF -DCORVANTA_BENCH=OFF -DCORVANTA_TESTS=OFF -DCORVANTA_FUZZ=ON
 	cmake --build $(BUILD)-fuzz -j$(JOBS)

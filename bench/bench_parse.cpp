@@ -8,6 +8,8 @@
 #include "flow/cpp2xmls.h"
 #include "flow/cs2xmls.h"
 #include "flow/op2xmls.h"
+#include "flow/perl2xmls.h"
+#include "flow/php2xmls.h"
 #include "flow/vb2xmls.h"
 #include "flow/vs2xmls.h"
 
@@ -37,6 +39,60 @@ const char* const kChunk =
     "#endif\r\n"
     "again: x = y ? a : b;\r\n"
     "  if (x) goto again; else return x;\r\n";
+
+const char* const kPhpChunk =
+    "  /* block comment with { braces } and ( parens */\r\n"
+    "  $total = compute($a, $b->next, \"text; with } braces\", 'c');\r\n"
+    "  if ($total > $limit && check(f(g(h($x))))) {\r\n"
+    "    for ($i = 0; $i < $n; $i++) {\r\n"
+    "      while ($p !== null) { $p = $p->next; if ($p->v) continue; }\r\n"
+    "      do { --$n; } while ($n > 0);\r\n"
+    "    }\r\n"
+    "  } elseif ($total < 0) {\r\n"
+    "    switch ($mode) {\r\n"
+    "      case 1: case 2: handle($mode); break;\r\n"
+    "      default: fallback();\r\n"
+    "      case 3: { nested(); } more(); break;\r\n"
+    "    }\r\n"
+    "  } else {\r\n"
+    "    try { risky(); } catch (Exception $e) { report($e->getMessage()); }\r\n"
+    "  }\r\n"
+    "  # hash comment\r\n"
+    "  foreach ($rows as $key => $row):\r\n"
+    "    $f = function ($x) use ($row) { return $x + $row; };\r\n"
+    "    if ($row): echo $f(1); else: echo <<<EOT\r\n"
+    "text with 'quotes' and { braces }\r\n"
+    "EOT;\r\n"
+    "    endif;\r\n"
+    "  endforeach;\r\n"
+    "again: $x = $y ? $a : $b; // line comment\r\n"
+    "  if ($x) goto again; else return $x;\r\n";
+
+const char* const kPerlChunk =
+    "  # comment with { braces } and ( parens\r\n"
+    "  my $total = compute($a, $b->{next}, \"text; with } braces\", 'c');\r\n"
+    "  if ($total > $limit && check(f(g(h($x))))) {\r\n"
+    "    for (my $i = 0; $i < $n; $i++) {\r\n"
+    "      while (defined $p) { $p = $p->{next}; next if $p->{v}; }\r\n"
+    "      do { --$n } while ($n > 0);\r\n"
+    "    }\r\n"
+    "  } elsif ($total < 0) {\r\n"
+    "    foreach my $item (@list) { handle($item) unless $item =~ /^#/; }\r\n"
+    "  } else {\r\n"
+    "    my $ok = eval { risky(); 1 };\r\n"
+    "    warn \"failed: $@\" unless $ok;\r\n"
+    "  }\r\n"
+    "  my @f = split /,/, $line;\r\n"
+    "  $s =~ s{a;b}{c}g;\r\n"
+    "  print <<EOT;\r\n"
+    "text with 'quotes' and { braces }\r\n"
+    "EOT\r\n"
+    "=pod\r\n"
+    "docs { here }\r\n"
+    "=cut\r\n"
+    "  my %h = map { ($_ => 1) } qw(a b c);\r\n"
+    "AGAIN: $x = $y ? $a : $b / 2;\r\n"
+    "  goto AGAIN if $x; return $x unless $y;\r\n";
 
 // A Delphi routine body with every statement form of the Pascal parser.
 const char* const kPascalChunk =
@@ -153,6 +209,16 @@ template <> struct Body<corvanta::flow::Tvsparser> {
         return make_text("Private Sub Work()\r\n", kVbNetChunk, "End Sub\r\n", bytes);
     }
 };
+template <> struct Body<corvanta::flow::Tphpparser> {
+    static std::string make(std::size_t bytes) {
+        return make_text("{\r\n", kPhpChunk, "}\r\n", bytes);
+    }
+};
+template <> struct Body<corvanta::flow::Tperlparser> {
+    static std::string make(std::size_t bytes) {
+        return make_text("{\r\n", kPerlChunk, "}\r\n", bytes);
+    }
+};
 template <> struct Body<corvanta::flow::Topsparser> {
     static std::string make(std::size_t bytes) {
         return make_text("begin\r\n", kPascalChunk, "end;\r\n", bytes);
@@ -189,6 +255,14 @@ BENCHMARK_TEMPLATE(parse_body, corvanta::flow::Tvbsparser)
     ->Arg(10 << 20)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(parse_body, corvanta::flow::Tvsparser)
+    ->Arg(1 << 20)
+    ->Arg(10 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(parse_body, corvanta::flow::Tphpparser)
+    ->Arg(1 << 20)
+    ->Arg(10 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(parse_body, corvanta::flow::Tperlparser)
     ->Arg(1 << 20)
     ->Arg(10 << 20)
     ->Unit(benchmark::kMillisecond);

@@ -10,6 +10,8 @@
 #include "flow/vb2xmls.h"
 #include "flow/vs2xmls.h"
 #include "flow/op2xmls.h"
+#include "flow/perl2xmls.h"
+#include "flow/php2xmls.h"
 
 namespace corvanta::flow {
 
@@ -59,11 +61,11 @@ using CA = CaseArms;
 constexpr std::array<ParserSlotDef, kParserSlotCount> kParserSlotTable = {{
     {"", nullptr, CA::unmarked},                          // none
     {"Tbasparser", make<Tbasparser>, CA::separate},       // basic
-    {"Tphpparser", nullptr, CA::fall_through},            // php
+    {"Tphpparser", make<Tphpparser>, CA::fall_through},   // php
     {"Tcppsparser", make<Tcppsparser>, CA::fall_through}, // cfamily
     {"", nullptr, CA::fall_through},                      // unused
     {"Tfoxproparser", nullptr, CA::separate},             // foxpro
-    {"Tperlparser", nullptr, CA::fall_through},           // perl
+    {"Tperlparser", make<Tperlparser>, CA::fall_through}, // perl
     {"Tvbsparser", make<Tvbsparser>, CA::separate},       // vbs
     {"Tcsparser", make<Tcsparser>, CA::fall_through},     // csharp
     {"Tvsparser", make<Tvsparser>, CA::separate},         // vbnet

@@ -24,6 +24,7 @@ enum TokenKind : std::uint8_t {
     tk_default = 1,
     tk_switch = 2,
     tk_scope = 3,
+    tk_question = 4, // PHP: '?'
     tk_lbrace = 5,
     tk_rbrace = 6,
     tk_wend = 7,
@@ -31,8 +32,8 @@ enum TokenKind : std::uint8_t {
     tk_sub = 9,
     tk_property = 10,
     tk_bad = 11,
-    tk_badchar = 12, // a character that starts no token (line-oriented parsers)
-    tk_open_comment = 13,
+    tk_badchar = 12,      // a character that starts no token
+    tk_open_comment = 13, // a block comment not closed
     tk_bad_charcode = 14,
     tk_open_string = 15,
     tk_char = 16,
@@ -55,6 +56,7 @@ enum TokenKind : std::uint8_t {
     tk_op_ge = 33,
     tk_op_lt = 34,
     tk_op_le = 35,
+    tk_shift = 35, // Perl: '<<' that starts no here-document
     tk_op_plus = 36,
     tk_op_minus = 37,
     tk_op_slash = 38,
@@ -67,6 +69,7 @@ enum TokenKind : std::uint8_t {
     tk_and = 45,
     tk_begin = 46,
     tk_case = 47,
+    tk_backslash = 49, // Perl: a backslash and the character after it
     tk_do = 50,
     tk_else = 52,
     tk_end = 53,
@@ -89,17 +92,22 @@ enum TokenKind : std::uint8_t {
     tk_end_dot = 81,
     tk_try = 82,
     tk_finally = 83,
-    tk_unclosed_string = 84,
+    tk_unclosed_string = 84, // PHP, Perl: a string or pattern not closed
     tk_unclosed_group = 86,
     tk_directive = 88,
+    tk_slash = 90, // Perl: '/' that starts no pattern
+    tk_tilde = 91, // Perl: '~' that starts no pattern
     tk_paren = 95,
     tk_eol = 97,
+    tk_op_slash_assign = 103, // PHP: '/='
+    tk_pattern = 105,         // Perl: a whole pattern, substitution or quote-like form
     tk_call = 107,
     tk_destroy = 108,
     tk_post = 109,
     tk_return = 110,
     tk_halt = 111,
     tk_constant = 113,
+    tk_heredoc = 113, // Perl: '<<WORD'; the number means this only there
     tk_continue = 114,
     tk_label = 115,
     tk_goto = 116,

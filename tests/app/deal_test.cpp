@@ -180,10 +180,10 @@ TEST_F(Driver, GeneralDocumentsUseTheCFamilyParser) {
 }
 
 TEST_F(Driver, LanguageWithoutParserSaysSo) {
-    rig_.doc.set_language(5); // Perl
+    rig_.doc.set_language(7); // Visual FoxPro
     chart_sample();
     ASSERT_EQ(rig_.window.messages.size(), 1u);
-    EXPECT_TRUE(rig_.window.messages[0].contains(QStringLiteral("Perl")));
+    EXPECT_TRUE(rig_.window.messages[0].contains(QStringLiteral("Visual FoxPro")));
     EXPECT_TRUE(rig_.cells().isEmpty());
     EXPECT_TRUE(rig_.doc.script.empty());
 }

@@ -79,7 +79,7 @@ TEST(Charter, UsageAndInputErrorsGiveStatusTwo) {
         {"--emit"},
         {"--emit", "nothing", "-"},
         {"--language", "Cobol", "-"},
-        {"--language", "Perl", "-"}, // parser not built yet
+        {"--language", "Visual FoxPro", "-"}, // parser not built yet
         {"--lines", "5-2", "-"},
         {"--level", "0", "-"},
         {"--bogus", "-"},
@@ -91,8 +91,8 @@ TEST(Charter, UsageAndInputErrorsGiveStatusTwo) {
         EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]);
         EXPECT_FALSE(r.err.empty());
     }
-    const Outcome perl = run({"--language", "Perl", "-"});
-    EXPECT_NE(perl.err.find("Perl"), std::string::npos);
+    const Outcome foxpro = run({"--language", "Visual FoxPro", "-"});
+    EXPECT_NE(foxpro.err.find("Visual FoxPro"), std::string::npos);
 }
 
 } // namespace

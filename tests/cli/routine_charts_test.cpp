@@ -169,9 +169,10 @@ TEST_F(RoutineCharter, UsageErrorsAndLanguagesWithoutParser) {
         EXPECT_EQ(r.status, 2) << args[0];
         EXPECT_FALSE(r.err.empty());
     }
-    const Outcome perl = run({"--at", "1", "--language", "Perl", "-"}, "sub a {\n  1;\n}\n");
-    EXPECT_EQ(perl.status, 2);
-    EXPECT_NE(perl.err.find("Perl"), std::string::npos);
+    const Outcome fox =
+        run({"--at", "2", "--language", "Visual FoxPro", "-"}, "PROCEDURE a\n  x = 1\nENDPROC\n");
+    EXPECT_EQ(fox.status, 2);
+    EXPECT_NE(fox.err.find("Visual FoxPro"), std::string::npos);
     // A folder that cannot be made.
     const std::string blocker = file("blocker", "x");
     EXPECT_EQ(run({"--all", "-o", blocker + "/sub", src}).status, 2);

@@ -1,0 +1,2 @@
+do $config_file;
+do 'setup.pl' or die "no setup: $!";

@@ -1,0 +1,2 @@
+if ($a) { first(); } elsif ($b) { second(); } else { third(); }
+unless ($c) { fourth(); } elsif($d) { fifth(); }

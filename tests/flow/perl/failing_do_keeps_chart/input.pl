@@ -1,0 +1,3 @@
+setup();
+if ($x) { run(); }
+do { work(); } or die "failed";

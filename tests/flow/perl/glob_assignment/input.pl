@@ -1,0 +1,3 @@
+no strict 'refs';
+*{"${pkg}::$name"} = sub { $_[0]{$name} };
+*$alias = \&original;

@@ -1,0 +1,5 @@
+print <<EOF . $tail
+if (1) { not code; }
+EOF
+  ;
+done();

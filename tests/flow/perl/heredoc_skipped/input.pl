@@ -1,0 +1,4 @@
+print <<EOF;
+if ($x) { body; }
+EOF
+done();

@@ -1,0 +1,6 @@
+if ($verbose) {
+    print <<~TEXT;
+        it's { not } code;
+        TEXT
+    done();
+}

@@ -1,0 +1,2 @@
+if ($x) { print "x" if $y }
+while ($n) { $n-- unless $keep }

@@ -1,0 +1,1 @@
+print "x" if $y;

@@ -1,0 +1,9 @@
+first();
+
+=head1 NAME
+
+if ($x) { don't; }
+
+=cut
+
+second();

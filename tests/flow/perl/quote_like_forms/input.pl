@@ -1,0 +1,9 @@
+my @f = split /;/, $line;
+my $re = qr{a;b}x;
+$s =~ y/a-z;/A-Z:/;
+if ($s =~ m{^(\d+);}) { count($1); }
+my $q = q{it's; fine};
+my $qq = qq{x; $s};
+my @w = qw(a; b);
+$path =~ s{/+}{/}g;
+$n = $total / $count / 2;

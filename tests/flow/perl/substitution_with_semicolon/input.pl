@@ -1,0 +1,2 @@
+$s =~ s/a;b/c/;
+next_one();

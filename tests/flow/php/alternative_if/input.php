@@ -1,0 +1,8 @@
+if ($a):
+    x();
+elseif ($b):
+    y();
+else:
+    z();
+endif;
+w();

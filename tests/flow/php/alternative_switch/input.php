@@ -1,0 +1,9 @@
+switch ($mode):
+    case 1:
+    case 2:
+        one();
+        break;
+    default:
+        other();
+endswitch;
+done();

@@ -1,0 +1,7 @@
+try {
+  risky();
+} catch (Exception $e) {
+  report($e);
+} finally {
+  close();
+}

@@ -1,0 +1,5 @@
+if (array_filter($items, function ($x) { return $x > 0; })) {
+  keep();
+} else {
+  drop();
+}

@@ -1,0 +1,4 @@
+$r = compute($a, // the first ) operand
+             $b  # it's the second )
+);
+if ($r) { done(); }

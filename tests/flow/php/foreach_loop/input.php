@@ -1,0 +1,3 @@
+foreach ($list as $key => $x) {
+  f($x);
+}

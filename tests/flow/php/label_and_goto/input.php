@@ -1,0 +1,3 @@
+retry:
+$n++;
+if (!send($msg) && $n < 3) goto retry;

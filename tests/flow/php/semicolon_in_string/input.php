@@ -1,0 +1,2 @@
+echo "a;b";
+if ($x) echo 'c;d';
