@@ -17,9 +17,12 @@ constexpr std::string_view kUsage =
     "  --language NAME   language name (\"C/C++\", \"Java\", \"Visual C#\", ...) or index 0..13;\n"
     "                    default: guessed from the file name (standard input: C/C++)\n"
     "  --lines B-E       chart whole lines B..E (1-based, inclusive); default: the whole text\n"
-    "  --emit FORMAT     script (default), xmls, or a picture: bmp, png\n"
+    "  --emit FORMAT     script (default), xmls, a picture: bmp, png, or for Visio:\n"
+    "                    vlists, vgeometry, vsdx\n"
     "  --level all|N     expansion level (default all)\n"
     "  --small           small display mode for pictures\n"
+    "  --stencil FILE    the .vssx stencil of vsdx (default: rvk.vssx beside the program)\n"
+    "  --template FILE   the .vsdx drawing vsdx starts from (default: rvk.vsdx there)\n"
     "  -o FILE           write to FILE instead of standard output\n";
 
 struct Options {
@@ -30,6 +33,8 @@ struct Options {
     int level_index = 0;
     bool small = false;
     std::string output;
+    std::string stencil;
+    std::string template_file;
 };
 
 std::optional<std::pair<int, int>> parse_line_range(std::string_view s) {
@@ -71,6 +76,10 @@ Options parse_options(const std::vector<std::string>& args) {
             o.small = true;
         } else if (a == "-o") {
             o.output = value();
+        } else if (a == "--stencil") {
+            o.stencil = value();
+        } else if (a == "--template") {
+            o.template_file = value();
         } else if (a == "-h" || a == "--help") {
             throw UsageError{};
         } else if (a.size() > 1 && a[0] == '-') {
@@ -116,6 +125,7 @@ int run_charter(const std::vector<std::string>& args, const std::vector<Emitter>
     }
 
     std::vector<Emitter> emitters{{"script", emit_script}, {"xmls", emit_xmls}};
+    for (Emitter& e : visio_emitters()) emitters.push_back(std::move(e));
     emitters.insert(emitters.end(), extra_emitters.begin(), extra_emitters.end());
     const Emitter* emitter = nullptr;
     for (const Emitter& e : emitters)
@@ -164,8 +174,10 @@ int run_charter(const std::vector<std::string>& args, const std::vector<Emitter>
 
     chart::Chart chart = pipeline.chart(cut.code, language, opt.level_index);
     const flow::parser_result& result = chart.parse;
-    ChartInput input{std::move(cut.code), result.xmls, std::move(chart.layout.script), slot,
-                     opt.level_index,     opt.small};
+    ChartInput input{std::move(cut.code), result.xmls,  std::move(chart.layout.script),
+                     slot,                opt.level_index, opt.small,
+                     doc,                 cut.offset,      opt.stencil,
+                     opt.template_file};
     std::string produced;
     std::string error;
     if (!emitter->emit(input, produced, error)) {

@@ -3,6 +3,7 @@
 // temporary file, and the usage-error type their option readers throw.
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -25,6 +26,10 @@ bool read_input(const std::string& file, std::istream& in, std::string& bytes);
 // `error` set when the file cannot be written.
 bool write_output(const std::string& path, std::string_view bytes, std::ostream& out,
                   std::string& error);
+
+// The folder of the running program (where its data files lie); empty when
+// the system does not tell.
+std::filesystem::path program_folder();
 
 // A whole decimal int, or nothing.
 std::optional<int> to_int(std::string_view s);
