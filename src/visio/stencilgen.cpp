@@ -86,6 +86,9 @@ constexpr bool names_match() {
 }
 static_assert(names_match(), "one master per type, named as the lists name it");
 
+// How far the parallelogram's corners are drawn in, relative to its width.
+constexpr double kSlant = 0.12;
+
 struct RelPoint {
     double x;
     double y;
@@ -99,7 +102,7 @@ std::vector<RelPoint> relative_outline(Outline o) {
     case Outline::hexagon:
         return {{0.15, 0}, {0.85, 0}, {1, 0.5}, {0.85, 1}, {0.15, 1}, {0, 0.5}, {0.15, 0}};
     case Outline::parallelogram:
-        return {{0.12, 0}, {1, 0}, {0.88, 1}, {0, 1}, {0.12, 0}};
+        return {{kSlant, 0}, {1, 0}, {1 - kSlant, 1}, {0, 1}, {kSlant, 0}};
     case Outline::pentagon:
         return {{0, 1}, {1, 1}, {1, 0.4}, {0.5, 0}, {0, 0.4}, {0, 1}};
     default:
@@ -206,7 +209,10 @@ void connections(std::string& out, const MasterSpec& m) {
         double fx, fy;
         int dx, dy;
     };
-    constexpr Point kPoints[] = {{0.5, 1, 0, -1}, {1, 0.5, -1, 0}, {0.5, 0, 0, 1}, {0, 0.5, 1, 0}};
+    // On a slanted outline the side points sit on the outline.
+    const double inset = m.outline == Outline::parallelogram ? kSlant / 2 : 0;
+    const Point kPoints[] = {
+        {0.5, 1, 0, -1}, {1 - inset, 0.5, -1, 0}, {0.5, 0, 0, 1}, {inset, 0.5, 1, 0}};
     out += "<Section N='Connection'>";
     int ix = 0;
     for (const Point& p : kPoints) {

@@ -263,6 +263,7 @@ class ListsLayout {
 
     // --- compound statements ---
     bool lay_if(int sub, int depth, Extent& extent);
+    void keep_failed_pass(const TagState& at, int col, int row, int level, int depth);
     bool lay_if_without_else(int d, int f, const TagState& at_if, int sub, int depth,
                              Extent& extent);
     bool lay_if_with_else(int d, int f, const TagState& at_if, int x, int t, int sub, int depth,
@@ -467,6 +468,16 @@ void ListsLayout::apply(const Measure& m, int col, int row) {
 // Two-way branch
 // ---------------------------------------------------------------------------
 
+// A branch that cannot be laid out keeps the passes that were made: the body
+// starting at `at` is laid out for real where it was measured. Inside a
+// measurement nothing of a failure is kept (the measurement fails as a whole),
+// so a failure deep down is not laid out again at every level above it.
+void ListsLayout::keep_failed_pass(const TagState& at, int col, int row, int level, int depth) {
+    if (measuring_) return;
+    tag_.restore(at);
+    lay_block_here(col, row, level, depth);
+}
+
 // The bodies are measured where they would stand against the decision's
 // column. A body that cannot be laid out, or a first body followed by neither
 // a second one nor the closer, is laid out for real where it was measured:
@@ -482,7 +493,7 @@ bool ListsLayout::lay_if(int sub, int depth, Extent& extent) {
     const TagState first = tag_.state();
     const Measure* m1 = measure(sub, depth + 1);
     if (!m1) {
-        lay_block_here(d - 1, f + 1, sub, depth + 1);
+        keep_failed_pass(first, d - 1, f + 1, sub, depth + 1);
         return false;
     }
     apply(*m1, d - 1, f + 1);
@@ -494,18 +505,15 @@ bool ListsLayout::lay_if(int sub, int depth, Extent& extent) {
         return lay_if_without_else(d, f, at_if, sub, depth, extent);
     if (tag_.kind != flow::tag_statement) {
         const TagState wrong = tag_.state();
-        tag_.restore(first);
-        lay_block_here(d - 1, f + 1, sub, depth + 1);
-        tag_.restore(wrong);
+        keep_failed_pass(first, d - 1, f + 1, sub, depth + 1);
+        if (!measuring_) tag_.restore(wrong);
         return false;
     }
     const TagState second = tag_.state();
     const Measure* m2 = measure(sub, depth + 1);
     if (!m2) {
-        tag_.restore(first);
-        lay_block_here(d - 1, f + 1, sub, depth + 1);
-        tag_.restore(second);
-        lay_block_here(d + 1, f + 1, sub, depth + 1);
+        keep_failed_pass(first, d - 1, f + 1, sub, depth + 1);
+        keep_failed_pass(second, d + 1, f + 1, sub, depth + 1);
         return false;
     }
     apply(*m2, d + 1, f + 1);

@@ -283,7 +283,12 @@ struct VsdxDrawing::Impl {
         return &shapes[id - first_id];
     }
     bool load(Master& m, const Package& from, std::string& error);
-    int connection_row(const Drawn& target, Side side) const;
+    // The target's connection point for a side, in its own frame, and its row.
+    struct Connection {
+        int row = -1; // -1: none; glue to the whole shape at the side's middle
+        Point at;
+    };
+    Connection connection(const Drawn& target, Side side) const;
 };
 
 namespace {
@@ -387,16 +392,19 @@ bool VsdxDrawing::Impl::load(Master& m, const Package& from, std::string& error)
     return true;
 }
 
-// The connection point of the target's master that lies in the middle of the
-// side; -1 when there is none.
-int VsdxDrawing::Impl::connection_row(const Drawn& target, Side side) const {
+// The connection point of the target's master nearest the middle of the
+// side (a point on a slanted outline lies a little inside its box); none when
+// no point lies near it.
+VsdxDrawing::Impl::Connection VsdxDrawing::Impl::connection(const Drawn& target, Side side) const {
     const Master& m = masters[static_cast<std::size_t>(target.master)];
-    if (!m.shape) return -1;
     const double w = target.width, h = target.height;
     const Point want = side == Side::top      ? Point{w / 2, h}
                        : side == Side::bottom ? Point{w / 2, 0}
                        : side == Side::left   ? Point{0, h / 2}
                                               : Point{w, h / 2};
+    Connection best{-1, want};
+    double best_distance = 0.25 * std::min(w, h) + 1e-9;
+    if (!m.shape) return best;
     for (const XmlNode* s : m.shape->children_named("Section")) {
         const std::string* n = s->attr("N");
         if (!n || *n != "Connection") continue;
@@ -404,13 +412,17 @@ int VsdxDrawing::Impl::connection_row(const Drawn& target, Side side) const {
             const XmlNode* cx = cell_node(*row, "X");
             const XmlNode* cy = cell_node(*row, "Y");
             if (!cx || !cy || row->attr("Del")) continue;
-            const double x = resized_value(*cx, Axis::x, m.width, m.height, w, h);
-            const double y = resized_value(*cy, Axis::y, m.width, m.height, w, h);
-            if (std::fabs(x - want.x) < 1e-6 && std::fabs(y - want.y) < 1e-6)
-                return int_attr(*row, "IX", -1);
+            const Point p{resized_value(*cx, Axis::x, m.width, m.height, w, h),
+                          resized_value(*cy, Axis::y, m.width, m.height, w, h)};
+            const double distance = std::hypot(p.x - want.x, p.y - want.y);
+            if (distance <= best_distance) {
+                best = {int_attr(*row, "IX", -1), p};
+                best_distance = distance;
+            }
         }
     }
-    return -1;
+    if (best.row < 0) best.at = want;
+    return best;
 }
 
 VsdxDrawing::VsdxDrawing() : d_(std::make_unique<Impl>()) {}
@@ -626,22 +638,12 @@ void VsdxDrawing::set_text_font(ShapeId shape, double size, double line_pitch) {
 
 Point VsdxDrawing::glue_point(ShapeId target, Side side) const {
     const Impl::Drawn* t = d_->find(target);
-    if (!t) return {};
+    if (!t || t->one_d) return {};
     const Impl::Master& m = d_->masters[static_cast<std::size_t>(t->master)];
     const double lx = m.width != 0 ? m.loc_x * t->width / m.width : t->width / 2;
     const double ly = m.height != 0 ? m.loc_y * t->height / m.height : t->height / 2;
-    const double left = t->pin_x - lx, bottom = t->pin_y - ly;
-    switch (side) {
-    case Side::top:
-        return {left + t->width / 2, bottom + t->height};
-    case Side::bottom:
-        return {left + t->width / 2, bottom};
-    case Side::left:
-        return {left, bottom + t->height / 2};
-    case Side::right:
-        return {left + t->width, bottom + t->height / 2};
-    }
-    return {};
+    const Point local = d_->connection(*t, side).at;
+    return {t->pin_x - lx + local.x, t->pin_y - ly + local.y};
 }
 
 bool VsdxDrawing::glue(ShapeId connector, ConnectorEnd end, ShapeId target, Side side) {
@@ -650,7 +652,7 @@ bool VsdxDrawing::glue(ShapeId connector, ConnectorEnd end, ShapeId target, Side
     const Impl::Drawn* t = d.find(target);
     if (!c || !t || !c->one_d || t->one_d) return false;
     const int e = end == ConnectorEnd::begin ? 0 : 1;
-    c->glue[e] = {target, side, d.connection_row(*t, side)};
+    c->glue[e] = {target, side, d.connection(*t, side).row};
     c->glued[e] = true;
     (e == 0 ? c->begin : c->end) = glue_point(target, side);
     return true;
@@ -675,9 +677,11 @@ Box VsdxDrawing::measure() const {
             box.add(s.end.x, s.end.y);
             continue;
         }
-        const Point bl = glue_point(s.id, Side::left), tr = glue_point(s.id, Side::right);
-        box.add(bl.x, bl.y - s.height / 2);
-        box.add(tr.x, tr.y + s.height / 2);
+        const Impl::Master& m = d.masters[static_cast<std::size_t>(s.master)];
+        const double x0 = s.pin_x - (m.width != 0 ? m.loc_x * s.width / m.width : s.width / 2);
+        const double y0 = s.pin_y - (m.height != 0 ? m.loc_y * s.height / m.height : s.height / 2);
+        box.add(x0, y0);
+        box.add(x0 + s.width, y0 + s.height);
     }
     return box;
 }

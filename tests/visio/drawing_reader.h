@@ -25,7 +25,8 @@ struct ReadShape {
     int id = 0;
     int master = 0;
     std::map<std::string, ReadCell> cells;
-    std::vector<std::pair<double, double>> route; // first geometry's rows, when it has any
+    std::vector<std::pair<double, double>> route;         // first geometry's rows, when it has any
+    std::map<int, std::pair<double, double>> connections; // connection points by row
     std::string text;
     bool has_text = false;
 
@@ -99,6 +100,14 @@ inline void read_sheet(const XmlNode& shape, ReadShape& s) {
     }
     for (const XmlNode* sec : shape.children_named("Section")) {
         const std::string* n = sec->attr("N");
+        if (n && *n == "Connection") {
+            for (const XmlNode* row : sec->children_named("Row")) {
+                ReadShape point;
+                read_sheet(*row, point);
+                s.connections[to_int(row->attr("IX"))] = {point.num("X").value_or(0),
+                                                          point.num("Y").value_or(0)};
+            }
+        }
         const std::string* ix = sec->attr("IX");
         if (!n || *n != "Geometry" || !ix || *ix != "0") continue;
         for (const XmlNode* row : sec->children_named("Row")) {

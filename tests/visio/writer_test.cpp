@@ -207,11 +207,17 @@ void expect_glued(const ReadDrawing& d) {
             ASSERT_EQ(rec->to_cell.rfind("Connections.X", 0), 0u) << rec->to_cell;
             const int k = std::stoi(rec->to_cell.substr(13));
             EXPECT_EQ(rec->to_part, std::to_string(99 + k));
+            // The point on the page: the shape's own row when it was resized,
+            // else its master's.
+            auto points = t->connections;
+            if (points.empty()) {
+                ReadShape m;
+                testing::read_sheet(*master_shape_of(d, t->master), m);
+                points = m.connections;
+            }
+            ASSERT_TRUE(points.count(k - 1)) << "shape " << t->id << " point " << k;
             const Rect b = box_of(d, *t);
-            const double mx = (b.x0 + b.x1) / 2, my = (b.y0 + b.y1) / 2;
-            const std::pair<double, double> points[] = {
-                {mx, b.y1}, {b.x1, my}, {mx, b.y0}, {b.x0, my}};
-            const auto [px, py] = points[k - 1];
+            const double px = b.x0 + points[k - 1].first, py = b.y0 + points[k - 1].second;
             const std::string y_cell = cell == "BeginX" ? "BeginY" : "EndY";
             EXPECT_NEAR(*c.num(cell), px, 1e-6) << "connector " << c.id;
             EXPECT_NEAR(*c.num(y_cell), py, 1e-6) << "connector " << c.id;
