@@ -20,3 +20,16 @@ done
 "$bin"/fuzz_flow -artifact_prefix="$bin/" -seed="$seed" -runs="$runs" -max_total_time=600 -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
   -print_final_stats=1 "$corpus" 2>&1 | tail -n 25
 echo "fuzz_flow: no crash or mismatch (seed $seed, at most $runs runs)"
+
+# The Visio export, seeded with the flow structures the parsers' golden cases
+# expect and the Visio golden cases.
+vcorpus=$(mktemp -d)
+trap 'rm -rf "$corpus" "$vcorpus"' EXIT
+for f in "$root"/tests/flow/*/*/expected.xmls "$root"/tests/visio/lists/*/input.xmls; do
+  [ -f "$f" ] || continue
+  name=$(echo "${f#"$root"/tests/}" | tr '/' '_')
+  { printf '\0'; head -n 1 "$f"; } > "$vcorpus/$name"
+done
+"$bin"/fuzz_visio -artifact_prefix="$bin/" -seed="$seed" -runs="${VISIO_FUZZ_RUNS:-50000}" -max_total_time=300 -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
+  -print_final_stats=1 "$vcorpus" 2>&1 | tail -n 12
+echo "fuzz_visio: no crash (seed $seed, at most ${VISIO_FUZZ_RUNS:-50000} runs)"

@@ -13,9 +13,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "chart/blockrules.h"
 #include "flow/languages.h"
@@ -27,11 +27,6 @@ namespace {
 
 using chart::BlockStep;
 using chart::CompoundForm;
-
-constexpr std::uint64_t pos_key(int col, int row) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(col)) << 32) |
-           static_cast<std::uint32_t>(row);
-}
 
 // ---------------------------------------------------------------------------
 // Element types
@@ -95,98 +90,216 @@ template <typename T, std::size_t N> const T& loop_of(const T (&table)[N], int o
 // The lists while they are written
 // ---------------------------------------------------------------------------
 
-struct ConnKey {
-    int c1, r1, c2, r2;
-    Side s1, s2;
-    bool operator==(const ConnKey&) const = default;
-};
-struct ConnKeyHash {
-    std::size_t operator()(const ConnKey& k) const {
-        std::uint64_t h = pos_key(k.c1, k.r1);
-        h = h * 0x9E3779B97F4A7C15ull ^ pos_key(k.c2, k.r2);
-        h = h * 0x9E3779B97F4A7C15ull ^
-            (static_cast<unsigned>(k.s1) * 4u + static_cast<unsigned>(k.s2));
-        return static_cast<std::size_t>(h ^ (h >> 31));
+constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+// A table from positions to a value, open addressing: only positions in use
+// hold an entry, none is allocated on its own, and emptying the table takes
+// the time its entries took.
+template <typename Value> class PosMap {
+  public:
+    Value* find(int col, int row) {
+        if (slots_.empty()) return nullptr;
+        const std::uint64_t key = key_of(col, row);
+        for (std::size_t i = home(key);; i = (i + 1) & mask()) {
+            Slot& s = slots_[i];
+            if (!s.used) return nullptr;
+            if (s.key == key) return &s.value;
+        }
     }
+    // The value at (col, row), made with `fresh` when there is none; `made` tells.
+    Value& at(int col, int row, const Value& fresh, bool& made) {
+        if (2 * (used_.size() + 1) > slots_.size()) grow();
+        const std::uint64_t key = key_of(col, row);
+        std::size_t i = home(key);
+        while (slots_[i].used && slots_[i].key != key) i = (i + 1) & mask();
+        Slot& s = slots_[i];
+        made = !s.used;
+        if (made) {
+            s = {key, fresh, true};
+            used_.push_back(static_cast<std::uint32_t>(i));
+        }
+        return s.value;
+    }
+    void clear() {
+        for (const std::uint32_t i : used_) slots_[i].used = false;
+        used_.clear();
+    }
+
+  private:
+    struct Slot {
+        std::uint64_t key = 0;
+        Value value{};
+        bool used = false;
+    };
+    static std::uint64_t key_of(int col, int row) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(col)) << 32) |
+               static_cast<std::uint32_t>(row);
+    }
+    std::size_t mask() const { return slots_.size() - 1; }
+    std::size_t home(std::uint64_t key) const {
+        // splitmix64's finaliser: neighbouring positions spread over the table.
+        key ^= key >> 30;
+        key *= 0xbf58476d1ce4e5b9ull;
+        key ^= key >> 27;
+        key *= 0x94d049bb133111ebull;
+        key ^= key >> 31;
+        return static_cast<std::size_t>(key) & mask();
+    }
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+        used_.clear();
+        for (const Slot& s : old) {
+            if (!s.used) continue;
+            std::size_t i = home(s.key);
+            while (slots_[i].used) i = (i + 1) & mask();
+            slots_[i] = s;
+            used_.push_back(static_cast<std::uint32_t>(i));
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> used_;
 };
 
-ConnKey key_of(const ListConnector& c) {
-    return {c.col1, c.row1, c.col2, c.row2, c.cell1, c.cell2};
-}
-
-// Empties a hash table without paying for buckets a large earlier use left.
-template <typename Map> void reset(Map& m) {
-    if (m.bucket_count() > 4 * (m.size() + 64))
-        m = Map();
-    else
-        m.clear();
-}
-
-// The lists indexed by position: which positions hold a shape, which
-// connectors exist (by their first six fields), and which connectors end at
-// a position. All lookups are by hash; only positions in use are stored.
+// The lists indexed by position. Retargeting moves every connector that ends
+// at a position, and the ends of nested bodies are moved again at every level
+// they end; so a connector's end is not rewritten on every move. Each
+// position has a node that the connectors ending there hang on; retargeting
+// links the node under the node of the new position (and starts a fresh one
+// for the old position), and the ends are read off the links once, when the
+// lists are complete. Each node keeps the chain of connectors that end at its
+// position now, for de-duplication and for telling whether any ends there.
 class ListWriter {
   public:
     ListWriter(VisioLists& out, bool keep_texts) : out_(out), keep_texts_(keep_texts) {}
 
     void clear() {
         out_ = VisioLists{};
-        reset(shapes_at_);
-        reset(conn_count_);
-        reset(ending_at_);
+        shapes_at_.clear();
+        node_at_.clear();
+        nodes_.clear();
+        node_of_.clear();
+        next_.clear();
     }
 
     void shape(int col, int row, int type, std::string_view text) {
-        if (!shapes_at_.insert(pos_key(col, row)).second) return;
+        bool made = false;
+        shapes_at_.at(col, row, 0, made);
+        if (!made) return;
         out_.shapes.push_back({col, row, type, keep_texts_ ? std::string(text) : std::string()});
     }
 
     void conn(int c1, int r1, Side s1, int c2, int r2, Side s2, int type) {
-        const ListConnector c{c1, r1, s1, c2, r2, s2, type};
-        int& count = conn_count_[key_of(c)];
-        if (count > 0) return;
-        ++count;
-        ending_at_[pos_key(c2, r2)].push_back(static_cast<std::uint32_t>(out_.connectors.size()));
-        out_.connectors.push_back(c);
+        const std::uint32_t n = node(c2, r2);
+        for (std::uint32_t i = nodes_[n].head; i != kNone; i = next_[i]) {
+            const ListConnector& k = out_.connectors[i];
+            if (k.col1 == c1 && k.row1 == r1 && k.cell1 == s1 && end_side(i) == s2) return;
+        }
+        const auto index = static_cast<std::uint32_t>(out_.connectors.size());
+        out_.connectors.push_back({c1, r1, s1, c2, r2, s2, type});
+        node_of_.push_back(n);
+        next_.push_back(kNone);
+        append(nodes_[n], index, index);
     }
 
     // Every connector that ends at (c, r) ends at (c2, r2, s2) instead; true
     // when there was any.
     bool retarget(int c, int r, int c2, int r2, Side s2) {
-        const auto it = ending_at_.find(pos_key(c, r));
-        if (it == ending_at_.end() || it->second.empty()) return false;
-        std::vector<std::uint32_t> moved = std::move(it->second);
-        ending_at_.erase(it);
-        for (const std::uint32_t i : moved) {
-            ListConnector& k = out_.connectors[i];
-            forget(key_of(k));
-            k.col2 = c2;
-            k.row2 = r2;
-            k.cell2 = s2;
-            ++conn_count_[key_of(k)];
-        }
-        std::vector<std::uint32_t>& into = ending_at_[pos_key(c2, r2)];
-        if (into.size() < moved.size()) into.swap(moved);
-        into.insert(into.end(), moved.begin(), moved.end());
+        std::uint32_t* at = node_at_.find(c, r);
+        if (!at || *at == kNone || nodes_[*at].head == kNone) return false;
+        const std::uint32_t n = *at;
+        *at = kNone; // connectors that come to (c, r) later stay there
+        const std::uint32_t into = node(c2, r2);
+        nodes_[n].parent = into;
+        nodes_[n].side = s2;
+        append(nodes_[into], nodes_[n].head, nodes_[n].tail);
+        nodes_[n].head = nodes_[n].tail = kNone;
         return true;
     }
 
-    bool ends_at(int c, int r) const {
-        const auto it = ending_at_.find(pos_key(c, r));
-        return it != ending_at_.end() && !it->second.empty();
+    bool ends_at(int c, int r) {
+        const std::uint32_t* at = node_at_.find(c, r);
+        return at && *at != kNone && nodes_[*at].head != kNone;
+    }
+
+    // Writes every connector's end where its node's links lead.
+    void finish() {
+        for (std::size_t i = 0; i < out_.connectors.size(); ++i) {
+            const std::uint32_t n = node_of_[i];
+            if (nodes_[n].parent == kNone) continue;
+            const std::uint32_t root = find_root(n);
+            ListConnector& k = out_.connectors[i];
+            k.col2 = nodes_[root].col;
+            k.row2 = nodes_[root].row;
+            k.cell2 = nodes_[n].side;
+        }
     }
 
   private:
-    void forget(const ConnKey& k) {
-        const auto it = conn_count_.find(k);
-        if (it != conn_count_.end() && --it->second == 0) conn_count_.erase(it);
+    struct Node {
+        int col;
+        int row;
+        std::uint32_t parent = kNone; // where its connectors went, once retargeted
+        Side side = Side::top;        // the side they end at since (with the parent's last)
+        std::uint32_t head = kNone;   // the connectors ending here now
+        std::uint32_t tail = kNone;
+    };
+
+    // The node of the connectors that end at a position now.
+    std::uint32_t node(int col, int row) {
+        bool made = false;
+        std::uint32_t& at = node_at_.at(col, row, kNone, made);
+        if (at == kNone) {
+            at = static_cast<std::uint32_t>(nodes_.size());
+            nodes_.push_back({col, row});
+        }
+        return at;
+    }
+
+    void append(Node& into, std::uint32_t head, std::uint32_t tail) {
+        if (head == kNone) return;
+        if (into.head == kNone) {
+            into.head = head;
+        } else {
+            next_[into.tail] = head;
+        }
+        into.tail = tail;
+    }
+
+    // The node a retargeted node's connectors end at now. Links are shortened
+    // on the way, each keeping the side of the last retargeting along it.
+    std::uint32_t find_root(std::uint32_t n) {
+        std::uint32_t root = n;
+        while (nodes_[root].parent != kNone) root = nodes_[root].parent;
+        // The last link into the root decides the side.
+        std::uint32_t last = n;
+        while (nodes_[last].parent != root) last = nodes_[last].parent;
+        const Side side = nodes_[last].side;
+        for (std::uint32_t x = n; x != root;) {
+            const std::uint32_t up = nodes_[x].parent;
+            nodes_[x].parent = root;
+            nodes_[x].side = side;
+            x = up;
+        }
+        return root;
+    }
+
+    // The side a connector ends at now.
+    Side end_side(std::uint32_t i) {
+        const std::uint32_t n = node_of_[i];
+        if (nodes_[n].parent == kNone) return out_.connectors[i].cell2;
+        find_root(n);
+        return nodes_[n].side;
     }
 
     VisioLists& out_;
     bool keep_texts_;
-    std::unordered_set<std::uint64_t> shapes_at_;
-    std::unordered_map<ConnKey, int, ConnKeyHash> conn_count_;
-    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> ending_at_;
+    PosMap<char> shapes_at_;
+    PosMap<std::uint32_t> node_at_;
+    std::vector<Node> nodes_;
+    std::vector<std::uint32_t> node_of_; // by connector: the node it came to
+    std::vector<std::uint32_t> next_;    // by connector: the next one in its node's chain
 };
 
 // ---------------------------------------------------------------------------
@@ -211,20 +324,6 @@ class ListsLayout {
         int left = 0;       // leftmost column used, minus the body's column
         int right = 0;      // rightmost column used, minus the body's column
         bool exits = false; // some connector of the body leaves it (ends below it)
-    };
-    struct MeasureKey {
-        std::int32_t pos;
-        int level;
-        int depth;
-        bool operator==(const MeasureKey&) const = default;
-    };
-    struct MeasureKeyHash {
-        std::size_t operator()(const MeasureKey& k) const {
-            std::uint64_t h = static_cast<std::uint32_t>(k.pos);
-            h = h * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint32_t>(k.level);
-            h = h * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint32_t>(k.depth);
-            return static_cast<std::size_t>(h ^ (h >> 29));
-        }
     };
     struct Scratch {
         VisioLists lists;
@@ -284,7 +383,11 @@ class ListsLayout {
     ListWriter real_;
     ListWriter* lists_ = &real_;
     bool measuring_ = false;
-    std::unordered_map<MeasureKey, Measure, MeasureKeyHash> measures_;
+    // Measurements by the position of the body's <statement>: a body is
+    // always reached through the same constructs, so at the same level and
+    // nesting depth.
+    std::unordered_map<std::int32_t, std::uint32_t> measure_at_;
+    std::deque<Measure> measures_;                  // stays where it is as it grows
     std::vector<std::unique_ptr<Scratch>> scratch_; // one per nesting of measurements
     std::size_t measuring_depth_ = 0;
     int placeholder_row_ = 0; // from-rows of stand-ins for the exits of measured bodies
@@ -299,9 +402,11 @@ bool ListsLayout::run(int level) {
     conn(100, 1, Side::bottom, 100, 3, Side::top, t_connector);
     const bool laid_out = lay_block(100, 3, level, 1);
     shape(cur_col_, cur_row_, t_end);
+    real_.finish();
     out_.columns = maxc_ - minc_ + 4;
     out_.rows = cur_row_ + 3;
     out_.offset = minc_ - 1;
+    measure_at_.clear();
     measures_.clear();
     if (!laid_out) return false;
     tag_.next();
@@ -418,9 +523,11 @@ bool ListsLayout::lay_collapsed(int type, int closer) {
 // (0, 1) on lists of its own; nullptr when the body cannot be laid out.
 // Leaves the reading and writing state as it was.
 const ListsLayout::Measure* ListsLayout::measure(int level, int depth) {
-    const MeasureKey key{tag_.pos, level, depth};
-    if (const auto it = measures_.find(key); it != measures_.end())
-        return it->second.ok ? &it->second : nullptr;
+    const std::int32_t key = tag_.pos;
+    if (const auto it = measure_at_.find(key); it != measure_at_.end()) {
+        const Measure& known = measures_[it->second];
+        return known.ok ? &known : nullptr;
+    }
 
     const TagState start = tag_.state();
     const int col = cur_col_, row = cur_row_, lo = minc_, hi = maxc_;
@@ -451,7 +558,8 @@ const ListsLayout::Measure* ListsLayout::measure(int level, int depth) {
     minc_ = lo;
     maxc_ = hi;
     tag_.restore(start);
-    const Measure& kept = measures_.emplace(key, std::move(m)).first->second;
+    measure_at_.emplace(key, static_cast<std::uint32_t>(measures_.size()));
+    const Measure& kept = measures_.emplace_back(std::move(m));
     return kept.ok ? &kept : nullptr;
 }
 
