@@ -30,6 +30,7 @@
 #include "app/printsettings.h"
 #include "app/sidepanel.h"
 #include "app/toolicons.h"
+#include "app/visioform.h"
 #include "chartview/mirtgrid.h"
 #include "flow/registry.h"
 
@@ -88,6 +89,7 @@ TMainform::TMainform(TeditorDataModule& data_module, TDialogs& dialogs, const Ap
     create_actions();
     install_handlers();
     create_search_and_print();
+    create_visio_export();
     build_menus();
     build_tool_bar();
 
@@ -296,6 +298,7 @@ void TMainform::save_settings() {
     settings_->set_placement(placement);
     settings_->set_panel_width(mirtpanel1_->panel_width());
     settings_->set_recent_files(recent_.files());
+    visio_form_->save_settings(settings_->main());
     settings_->sync();
 }
 
