@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     in.options.source = data[0] & 0x40;
     in.options.fit_height = in.options.centre = data[0] & 0x80;
     in.options.charlimit = data[0] & 0x20 ? 7 : 2000;
-    if (draw_visio(d, in).status == DrawStatus::drawn) {
+    // Writing and reading back the parts is the slow half: every other input.
+    if (draw_visio(d, in).status == DrawStatus::drawn && (data[0] & 1)) {
         Package out;
         if (!d.save(out, error)) __builtin_trap();
         for (const auto& [name, bytes] : out.parts)

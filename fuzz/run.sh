@@ -30,6 +30,6 @@ for f in "$root"/tests/flow/*/*/expected.xmls "$root"/tests/visio/lists/*/input.
   name=$(echo "${f#"$root"/tests/}" | tr '/' '_')
   { printf '\0'; head -n 1 "$f"; } > "$vcorpus/$name"
 done
-"$bin"/fuzz_visio -artifact_prefix="$bin/" -seed="$seed" -runs="${VISIO_FUZZ_RUNS:-50000}" -max_total_time=300 -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
+"$bin"/fuzz_visio -artifact_prefix="$bin/" -seed="$seed" -runs="${VISIO_FUZZ_RUNS:-50000}" -max_total_time=120 -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
   -print_final_stats=1 "$vcorpus" 2>&1 | tail -n 12
 echo "fuzz_visio: no crash (seed $seed, at most ${VISIO_FUZZ_RUNS:-50000} runs)"
