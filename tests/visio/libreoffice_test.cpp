@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "chart/pipeline.h"
+#include "common/doctext.h"
 #include "flow/languages.h"
 #include "golden.h"
 #include "visio/stencilgen.h"
@@ -42,15 +43,6 @@ std::string without_blanks(const std::string& s) {
     return out;
 }
 
-std::string document(std::string_view source) {
-    std::string doc;
-    for (const char c : source) {
-        if (c == '\n') doc += '\r';
-        doc += c;
-    }
-    return doc;
-}
-
 void write_drawing(const fs::path& file, const std::string& doc, const DrawOptions& options) {
     chart::ChartPipeline pipeline;
     const chart::Chart c = pipeline.chart(doc, flow::lang::cpp, 0);
@@ -76,11 +68,11 @@ TEST(LibreOffice, DrawsEveryShapeTextAndLabel) {
     fs::create_directories(dir);
 
     std::string source = corvanta::testing::read_text_file(fs::path(CORVANTA_TESTS_DIR) /
-                                                           "visio/lists/every_kind_all/input.cpp");
+                                                           "visio/lists/every_kind/input.cpp");
     // Characters XML must escape, letters beyond ASCII and a form feed.
     source.insert(source.find("    return total;"),
                   "    note(\"<a & b> \\\"q\\\" \xC3\xA4\xE2\x82\xAC\f\");\n");
-    const std::string doc = document(source);
+    const std::string doc = corvanta::document_text(source);
     DrawOptions with_code;
     with_code.fit_height = true;
     DrawOptions symbols = with_code;

@@ -19,12 +19,18 @@ namespace {
 using corvanta::testing::GoldenCase;
 
 // Options of a case: "language NAME", "level N|all" and, for a flow
-// structure, "slot N" (the parser slot; default 3).
+// structure, "slot N" (the parser slot; default 3). A case may hold further
+// expected files expected.level<N>.<kind>: the same input at level N.
 struct CaseOptions {
     std::vector<std::string> args; // for the charter
     int level_index = 0;
     int slot = 3;
 };
+
+void set_level(CaseOptions& o, const std::string& level) {
+    o.args.insert(o.args.end(), {"--level", level});
+    o.level_index = level == "all" ? 0 : std::stoi(level) + 1;
+}
 
 CaseOptions read_options(const GoldenCase& c) {
     CaseOptions o;
@@ -33,57 +39,82 @@ CaseOptions read_options(const GoldenCase& c) {
     std::istringstream in(corvanta::testing::read_text_file(file));
     std::string key, value;
     while (in >> key >> value) {
-        if (key == "language") {
+        if (key == "language")
             o.args.insert(o.args.end(), {"--language", value});
-        } else if (key == "level") {
-            o.args.insert(o.args.end(), {"--level", value});
-            o.level_index = value == "all" ? 0 : std::stoi(value) + 1;
-        } else if (key == "slot") {
+        else if (key == "level")
+            set_level(o, value);
+        else if (key == "slot")
             o.slot = std::stoi(value);
-        }
     }
     return o;
 }
 
-std::string produce(const GoldenCase& c, const std::string& kind) {
-    const CaseOptions o = read_options(c);
-    if (c.input.extension() == ".xmls") {
+// A golden file to produce: the case, the expected file's kind ("vlists",
+// "level2.vlists") and the format.
+struct Expected {
+    GoldenCase c;
+    std::string kind;
+    std::string format;
+    std::string level; // empty: the case's own
+};
+
+// Keeps gtest from printing a case as raw bytes.
+void PrintTo(const Expected& e, std::ostream* os) {
+    *os << e.c.name << "/expected." << e.kind;
+}
+
+std::string produce(const Expected& e) {
+    CaseOptions o = read_options(e.c);
+    if (!e.level.empty()) set_level(o, e.level);
+    if (e.c.input.extension() == ".xmls") {
         const std::string xmls =
-            chart::first_line_as_xmls(corvanta::testing::read_text_file(c.input));
+            chart::first_line_as_xmls(corvanta::testing::read_text_file(e.c.input));
         VisioLists lists;
         make_visio_lists(xmls, o.slot, o.level_index, lists);
-        return kind == "vlists" ? lists_text(lists)
-                                : geometry_text(lists, measure_grid(lists, {}, {}));
+        return e.format == "vlists" ? lists_text(lists)
+                                    : geometry_text(lists, measure_grid(lists, {}, {}));
     }
-    std::vector<std::string> args{"--emit", kind};
+    std::vector<std::string> args{"--emit", e.format};
     args.insert(args.end(), o.args.begin(), o.args.end());
-    args.push_back(c.input.string());
+    args.push_back(e.c.input.string());
     std::istringstream in;
     std::ostringstream out, err;
     cli::run_charter(args, {}, in, out, err);
     return out.str() + err.str();
 }
 
-class VisioGolden : public ::testing::TestWithParam<std::pair<GoldenCase, std::string>> {};
+class VisioGolden : public ::testing::TestWithParam<Expected> {};
 
 TEST_P(VisioGolden, MatchesExpected) {
-    const auto& [c, kind] = GetParam();
-    const std::string mismatch = corvanta::testing::compare_golden(c, kind, produce(c, kind));
+    const Expected& e = GetParam();
+    const std::string mismatch = corvanta::testing::compare_golden(e.c, e.kind, produce(e));
     EXPECT_TRUE(mismatch.empty()) << mismatch;
 }
 
-std::vector<std::pair<GoldenCase, std::string>> golden_cases() {
-    std::vector<std::pair<GoldenCase, std::string>> cases;
-    for (const std::string kind : {"vlists", "vgeometry"})
-        for (const GoldenCase& c : corvanta::testing::discover_golden("visio", "lists", kind))
-            cases.emplace_back(c, kind);
+std::vector<Expected> golden_cases() {
+    std::vector<Expected> cases;
+    for (const std::string format : {"vlists", "vgeometry"}) {
+        for (const GoldenCase& c : corvanta::testing::discover_golden("visio", "lists", format)) {
+            cases.push_back({c, format, format, {}});
+            for (const auto& f : std::filesystem::directory_iterator(c.dir)) {
+                const std::string name = f.path().filename().string();
+                const std::string prefix = "expected.level", suffix = "." + format;
+                if (name.rfind(prefix, 0) != 0 || !name.ends_with(suffix)) continue;
+                const std::string level =
+                    name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+                cases.push_back({c, "level" + level + suffix, format, level});
+            }
+        }
+    }
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VisioGolden, ::testing::ValuesIn(golden_cases()),
                          [](const auto& info) {
-                             return corvanta::testing::golden_case_name(info.param.first) + "_" +
-                                    info.param.second;
+                             std::string kind = info.param.kind;
+                             for (char& ch : kind)
+                                 if (ch == '.') ch = '_';
+                             return corvanta::testing::golden_case_name(info.param.c) + "_" + kind;
                          });
 
 bool same_lists(const VisioLists& a, const VisioLists& b, std::string& why) {

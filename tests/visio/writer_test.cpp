@@ -12,6 +12,7 @@
 
 #include "chart/pipeline.h"
 #include "cli/charter.h"
+#include "common/doctext.h"
 #include "drawing_reader.h"
 #include "flow/languages.h"
 #include "golden.h"
@@ -27,16 +28,7 @@ using testing::ReadShape;
 
 std::string every_kind() {
     return corvanta::testing::read_text_file(std::filesystem::path(CORVANTA_TESTS_DIR) /
-                                             "visio/lists/every_kind_all/input.cpp");
-}
-
-std::string document(std::string_view source) {
-    std::string doc;
-    for (const char c : source) {
-        if (c == '\n') doc += '\r';
-        doc += c;
-    }
-    return doc;
+                                             "visio/lists/every_kind/input.cpp");
 }
 
 struct Made {
@@ -48,7 +40,7 @@ struct Made {
 Made draw(const std::string& code, const DrawOptions& options, int level = 0,
           Package stencil = make_stencil(), Package drawing = make_template()) {
     static chart::ChartPipeline pipeline;
-    const std::string doc = document(code);
+    const std::string doc = corvanta::document_text(code);
     const chart::Chart c = pipeline.chart(doc, flow::lang::cpp, level);
     Made m;
     VsdxDrawing d;
@@ -529,7 +521,7 @@ TEST(Writer, TheCommandLineWritesTheDrawing) {
     const auto out = dir / "every.vsdx";
     std::filesystem::remove(out);
     const auto input =
-        std::filesystem::path(CORVANTA_TESTS_DIR) / "visio/lists/every_kind_all/input.cpp";
+        std::filesystem::path(CORVANTA_TESTS_DIR) / "visio/lists/every_kind/input.cpp";
     std::istringstream in;
     std::ostringstream o, err;
     ASSERT_EQ(
