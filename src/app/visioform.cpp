@@ -453,8 +453,12 @@ bool Tfmvisio::draw(const QString& stencil, const QString& drawing,
     in.keywords = keywords_;
     std::string error;
     if (visio::make_vsdx(path_of(drawing), path_of(stencil), in, bytes, error)) return true;
-    QWidget* focus = error.rfind("The template", 0) == 0 ? static_cast<QWidget*>(fe_temlpath)
-                                                         : static_cast<QWidget*>(fe_stenpath);
+    // The box of the file the message is about.
+    QWidget* focus = nullptr;
+    if (error.rfind("The template", 0) == 0)
+        focus = fe_temlpath;
+    else if (error.rfind("The stencil", 0) == 0 || error.rfind("stencil ", 0) == 0)
+        focus = fe_stenpath;
     return refuse(error.c_str(), focus);
 }
 

@@ -222,7 +222,6 @@ struct VsdxDrawing::Impl {
         bool one_d = false;
         double char_size = 1.0 / 9;
         mutable bool used = false;
-        mutable std::string out_part; // stencil masters: the part name in the drawing
     };
 
     struct Glue {
@@ -722,10 +721,6 @@ std::string glue_formula(ShapeId target, int connection, bool begin) {
     const std::string s = "Sheet." + std::to_string(target) + "!";
     return "PAR(PNT(" + s + "Connections.X" + k + "," + s + "Connections.Y" + k + "))";
 }
-
-} // namespace
-
-namespace {
 
 // Writes what a resized 2-D instance must carry besides its size: the
 // master's rows and cells whose values follow the size.
