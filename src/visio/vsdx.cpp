@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "visio/vgeometry.h"
 #include "visio/xmldoc.h"
@@ -919,6 +920,7 @@ bool VsdxDrawing::save(Package& out, std::string& error) const {
     }
     std::string ours;
     std::string connects;
+    std::unordered_map<std::string, std::string> resized;
     ours.reserve(d.shapes.size() * 400);
     for (const Impl::Drawn& s : d.shapes) {
         const Impl::Master& m = d.masters[static_cast<std::size_t>(s.master)];
@@ -939,7 +941,13 @@ bool VsdxDrawing::save(Package& out, std::string& error) const {
                          "Inh");
                 put_cell(ours, "LocPinY",
                          m.height != 0 ? m.loc_y * s.height / m.height : s.height / 2, "Inh");
-                put_resized(ours, *m.shape, m.width, m.height, s.width, s.height);
+                // Shapes of one master and size share these rows: worked out once.
+                const std::string size_key = std::to_string(s.master) + ' ' +
+                                             format_number(s.width) + ' ' + format_number(s.height);
+                auto [rows, fresh] = resized.try_emplace(size_key);
+                if (fresh)
+                    put_resized(rows->second, *m.shape, m.width, m.height, s.width, s.height);
+                ours += rows->second;
             }
             if (s.font_size > 0) {
                 ours += "<Section N='Character'><Row IX='0'>";

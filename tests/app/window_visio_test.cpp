@@ -308,8 +308,9 @@ TEST_F(VisioTest, TheCommandShowsTheOptionsForCppDocuments) {
     });
     form->run_command("ac_visio", 0);
     EXPECT_EQ(dialogs.shown.back(), QStringLiteral("Options of Microsoft Visio output"));
-    form->visio_form()->save_settings(form->settings().main());
-    form->settings().sync();
+    // Closing the window keeps the options (the edited document is not saved).
+    dialogs.answers.push_back(Answer::no);
+    ASSERT_TRUE(form->close());
     QSettings qlx(settings_dir.path() + QStringLiteral("/qlx.ini"), QSettings::IniFormat);
     EXPECT_EQ(qlx.value(QStringLiteral("visio/hfont")).toString(), QStringLiteral("0.2"));
 }
