@@ -24,7 +24,8 @@ echo "fuzz_flow: no crash or mismatch (seed $seed, at most $runs runs)"
 # The routine finder, seeded with its golden inputs.
 rcorpus=$(mktemp -d)
 browser_corpus=$(mktemp -d)
-trap 'rm -rf "$corpus" "$rcorpus" "$browser_corpus"' EXIT
+vcorpus=$(mktemp -d)
+trap 'rm -rf "$corpus" "$rcorpus" "$browser_corpus" "$vcorpus"' EXIT
 for f in "$root"/tests/routines/*/*/input.*; do
   [ -f "$f" ] || continue
   cp "$f" "$rcorpus/$(echo "${f#"$root"/tests/}" | tr '/' '_')"
@@ -43,3 +44,14 @@ done
 "$bin"/fuzz_browser -artifact_prefix="$bin/" -seed="$seed" -runs="$browser_runs" -max_total_time=300 -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
   -print_final_stats=1 "$browser_corpus" 2>&1 | tail -n 25
 echo "fuzz_browser: no crash (seed $seed, at most $browser_runs runs)"
+
+# The Visio export, seeded with the flow structures the parsers' golden cases
+# expect and the Visio golden cases.
+for f in "$root"/tests/flow/*/*/expected.xmls "$root"/tests/visio/lists/*/input.xmls; do
+  [ -f "$f" ] || continue
+  name=$(echo "${f#"$root"/tests/}" | tr '/' '_')
+  { printf '\0'; head -n 1 "$f"; } > "$vcorpus/$name"
+done
+"$bin"/fuzz_visio -artifact_prefix="$bin/" -seed="$seed" -runs="${VISIO_FUZZ_RUNS:-50000}" -max_total_time=60 -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
+  -print_final_stats=1 "$vcorpus" 2>&1 | tail -n 12
+echo "fuzz_visio: no crash (seed $seed, at most ${VISIO_FUZZ_RUNS:-50000} runs)"

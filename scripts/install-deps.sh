@@ -10,12 +10,15 @@ packages=(
   # The window: Qt 6 widgets (with moc and the OpenGL headers Qt's GUI module
   # asks for) and the QScintilla editor.
   qt6-base-dev qt6-base-dev-tools libgl-dev libqscintilla2-qt6-dev
-  # Kept for the coming exports: Qt's SVG module (vector pictures of charts)
-  # and libzip (drawings in the .vsdx package format).
+  # Qt's SVG module (vector pictures of charts, still to come) and libzip
+  # (the Visio export's .vsdx drawings and .vssx stencils).
   qt6-svg-dev libqt6svg6-dev libzip-dev
   # Tests and benchmarks; the export tests read PDFs back with pdftotext and
   # open RTF files in a word processor.
   libgtest-dev libbenchmark-dev poppler-utils libreoffice-writer-nogui
+  # The Visio export's drawings are opened in LibreOffice Draw by the tests
+  # (converted to PDF headless, their texts read back).
+  libreoffice-draw-nogui
   # Looking at the window without a display: a virtual X server and a
   # screenshot tool (`xvfb-run -a`, `import -window root`).
   xvfb xauth imagemagick

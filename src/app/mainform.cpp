@@ -31,6 +31,7 @@
 #include "app/printsettings.h"
 #include "app/sidepanel.h"
 #include "app/toolicons.h"
+#include "app/visioform.h"
 #include "chartview/mirtgrid.h"
 #include "flow/languages.h"
 
@@ -89,6 +90,7 @@ TMainform::TMainform(TeditorDataModule& data_module, TDialogs& dialogs, const Ap
     create_actions();
     install_handlers();
     create_search_and_print();
+    create_visio_export();
     build_menus();
     build_tool_bar();
 
@@ -302,6 +304,7 @@ void TMainform::save_settings() {
     settings_->set_recent_files(recent_.files());
     settings_->main().setValue(QLatin1String(kChartOnClickKey),
                                action("ac_chartonclick")->isChecked());
+    visio_form_->save_settings(settings_->main());
     settings_->sync();
 }
 

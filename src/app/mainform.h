@@ -54,6 +54,7 @@ class TCodePrinter;
 class TPageSetupDlg;
 class TReplacePromptDialog;
 class TTestPrintPreviewDlg;
+class Tfmvisio;
 struct TPrintSettings;
 class TMySynEdit;
 class Tmirtpanel;
@@ -191,6 +192,10 @@ class TMainform : public QMainWindow, public ChartWindow {
     TPageSetupDlg* page_setup_dialog() const { return page_setup_; }
     TTestPrintPreviewDlg* preview_dialog() const { return preview_; }
 
+    // --- Visio export (mainform_visio.cpp) ----------------------------------------------
+    void export_visio();
+    Tfmvisio* visio_form() const { return visio_form_; }
+
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -242,6 +247,7 @@ class TMainform : public QMainWindow, public ChartWindow {
 
     // find, replace and printing (mainform_search.cpp, mainform_print.cpp)
     void create_search_and_print();
+    void create_visio_export();
     void set_print_source(TMySynEdit* doc);
 
     TeditorDataModule& data_;
@@ -288,6 +294,7 @@ class TMainform : public QMainWindow, public ChartWindow {
     TReplacePromptDialog* replace_prompt_ = nullptr;
     TPageSetupDlg* page_setup_ = nullptr;
     TTestPrintPreviewDlg* preview_ = nullptr;
+    Tfmvisio* visio_form_ = nullptr;
     int display_mode_ = kModeBig;
     int building_ = 0; // > 0 while tabs are added or removed by the window itself
     bool first_shown_ = false;

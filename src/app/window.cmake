@@ -18,6 +18,8 @@ add_library(corvanta_window_qt STATIC
   printpreview.cpp
   mainform_search.cpp
   mainform_print.cpp
+  visioform.cpp
+  mainform_visio.cpp
 )
 set_target_properties(corvanta_window_qt PROPERTIES AUTOMOC ON)
 target_link_libraries(corvanta_window_qt PUBLIC corvanta_app_qt)

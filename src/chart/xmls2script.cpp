@@ -2,6 +2,7 @@
 // expansion levels, the measurements of bodies and the assembly of the script.
 #include "chart/xmls2script.h"
 
+#include "chart/blockrules.h"
 #include "flow/xmls.h"
 
 namespace corvanta::chart {
@@ -15,24 +16,20 @@ constexpr int kEndOfText = flow::kTagEndOfText;
 // How a compound statement is drawn when its level shows it as one box.
 struct Collapsed {
     int opener;
-    int closer;
     Shape shape;
 };
 
 constexpr Collapsed kCollapsed[] = {
-    {flow::tag_if, flow::tag_if_close, Shape::p_if2},
-    {flow::tag_switch, flow::tag_switch_close, Shape::p_switch2},
-    {flow::tag_for, flow::tag_for_close, Shape::p_for2},
-    {flow::tag_whiledo, flow::tag_whiledo_close, Shape::p_whiledo},
-    {flow::tag_untildo, flow::tag_untildo_close, Shape::p_untildo},
-    {flow::tag_dowhile, flow::tag_dowhile_close, Shape::p_dowhile},
-    {flow::tag_dountil, flow::tag_dountil_close, Shape::p_dountil},
+    {flow::tag_if, Shape::p_if2},           {flow::tag_switch, Shape::p_switch2},
+    {flow::tag_for, Shape::p_for2},         {flow::tag_whiledo, Shape::p_whiledo},
+    {flow::tag_untildo, Shape::p_untildo},  {flow::tag_dowhile, Shape::p_dowhile},
+    {flow::tag_dountil, Shape::p_dountil},
 };
 
-const Collapsed* compound_of(int kind) {
+Shape collapsed_shape(int opener) {
     for (const Collapsed& c : kCollapsed)
-        if (c.opener == kind) return &c;
-    return nullptr;
+        if (c.opener == opener) return c.shape;
+    return Shape::none;
 }
 
 // Shapes of the elements that take one cell of their own.
@@ -143,7 +140,7 @@ bool txml2script::lay_block_here(int col, int row, int level, int depth) {
     cur_col = col;
     cur_row = row;
     if (depth > kMaxLayoutDepth) return false;
-    if (level == 1) {
+    if (whole_block(level)) {
         if (!skip_to_close(flow::tag_statement_close)) return false;
         put_cell(cur_col, cur_row, Shape::p_statement);
         put_cell(cur_col, cur_row + 1, Shape::P_downarrow);
@@ -154,59 +151,63 @@ bool txml2script::lay_block_here(int col, int row, int level, int depth) {
     Extent extent{col, col};
     next_tag();
     for (;;) {
-        if (tag_.kind == flow::tag_statement_close) {
+        switch (block_step(tag_.kind, level)) {
+        case BlockStep::close_block:
             minc = extent.lo;
             maxc = extent.hi;
             return true;
+        case BlockStep::end_of_text:
+            return false;
+        default:
+            if (!lay_item(level, depth, extent)) return false;
         }
-        if (tag_.kind == kEndOfText) return false;
-        if (!lay_item(level, depth, extent)) return false;
     }
 }
 
 // Handles the current element of a block and moves past it.
 bool txml2script::lay_item(int level, int depth, Extent& extent) {
     const int kind = tag_.kind;
-    if (kind == flow::tag_code || kind == flow::tag_label) {
+    switch (block_step(kind, level)) {
+    case BlockStep::code:
+    case BlockStep::label:
         put_cell(cur_col, cur_row, kind == flow::tag_code ? Shape::P_code : Shape::p_label);
         put_cell(cur_col, cur_row + 1, Shape::P_downarrow);
         cur_row += 2;
         next_tag();
         return true;
-    }
-    if (const Shape jump = simple_shape(kind); jump != Shape::none) {
+    case BlockStep::jump:
         // Nothing leaves a jump: the cell below it stays empty.
-        put_cell(cur_col, cur_row, jump);
+        put_cell(cur_col, cur_row, simple_shape(kind));
         cur_row += 2;
         next_tag();
         return true;
-    }
-    if (kind == flow::tag_except) return lay_collapsed(Shape::p_except, flow::tag_except_close);
-    const Collapsed* compound = compound_of(kind);
-    if (!compound) {
+    case BlockStep::except:
+        return lay_collapsed(Shape::p_except, flow::tag_except_close);
+    case BlockStep::collapsed:
+        return lay_collapsed(collapsed_shape(kind), compound_of(kind)->closer);
+    case BlockStep::open:
+        break;
+    default:
         // Stray closers, alternatives outside a multi-way branch, comments,
         // unknown or malformed tags, and a <statement> where a statement is
         // expected are passed over.
         next_tag();
         return true;
     }
-    const bool open = level == 0 || level >= 3;
-    if (!open) return lay_collapsed(compound->shape, compound->closer);
-    const int sub = level == 0 ? 0 : level - 1;
+    const int sub = sub_level(level);
     Extent inner{cur_col, cur_col};
     bool ok = false;
-    switch (kind) {
-    case flow::tag_if:
+    switch (compound_of(kind)->form) {
+    case CompoundForm::branch:
         ok = lay_if(sub, depth, inner);
         break;
-    case flow::tag_switch:
+    case CompoundForm::multi_way:
         ok = lay_switch(sub, depth, inner);
         break;
-    case flow::tag_dowhile:
-    case flow::tag_dountil:
+    case CompoundForm::test_last:
         ok = lay_test_last_loop(kind, sub, depth, inner);
         break;
-    default:
+    case CompoundForm::test_first:
         ok = lay_test_first_loop(kind, sub, depth, inner);
         break;
     }

@@ -16,15 +16,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "chart/blockrules.h"
 #include "chart/script.h"
 #include "flow/xmls.h"
 
 namespace corvanta::chart {
-
-// Blocks nested deeper than this are treated like a text that ends there: the
-// layout stops with a partial chart. Our parsers never nest this deep; the
-// bound keeps hostile text from exhausting the stack.
-inline constexpr int kMaxLayoutDepth = flow::kMaxNesting + 100;
 
 class txml2script {
   public:
@@ -56,9 +52,6 @@ class txml2script {
     // of reusing measurements. Exponential in the nesting of two-way branches:
     // only for cross-checking the measured layout on small inputs.
     bool replay_measuring_passes = false;
-
-    // The Visio shape and connector lists will be built here too, with the same
-    // tag reader, block loop and level rules.
 
   private:
     using TagState = flow::XmlsReader::State;

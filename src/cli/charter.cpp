@@ -18,9 +18,12 @@ constexpr std::string_view kUsage =
     "  --language NAME   language name (\"C/C++\", \"Java\", \"Visual C#\", ...) or index 0..13;\n"
     "                    default: guessed from the file name (standard input: C/C++)\n"
     "  --lines B-E       chart whole lines B..E (1-based, inclusive); default: the whole text\n"
-    "  --emit FORMAT     script (default), xmls, or a picture: bmp, png\n"
+    "  --emit FORMAT     script (default), xmls, a picture: bmp, png, or for Visio:\n"
+    "                    vlists, vgeometry, vsdx\n"
     "  --level all|N     expansion level (default all)\n"
     "  --small           small display mode for pictures\n"
+    "  --stencil FILE    the .vssx stencil of vsdx (default: rvk.vssx beside the program)\n"
+    "  --template FILE   the .vsdx drawing vsdx starts from (default: rvk.vsdx there)\n"
     "  -o FILE           write to FILE instead of standard output\n"
     "  --at LINE         chart the routine that holds LINE\n"
     "  --function NAME   chart the routine named NAME (the first; every one with --all)\n"
@@ -36,6 +39,8 @@ struct Options {
     bool small = false;
     std::string output;
     RoutineOptions routines;
+    std::string stencil;
+    std::string template_file;
 };
 
 std::optional<std::pair<int, int>> parse_line_range(std::string_view s) {
@@ -88,6 +93,10 @@ Options parse_options(const std::vector<std::string>& args) {
             o.routines.list = true;
         } else if (a == "--all") {
             o.routines.all = true;
+        } else if (a == "--stencil") {
+            o.stencil = value();
+        } else if (a == "--template") {
+            o.template_file = value();
         } else if (a == "-h" || a == "--help") {
             throw UsageError{};
         } else if (a.size() > 1 && a[0] == '-') {
@@ -111,6 +120,8 @@ Options parse_options(const std::vector<std::string>& args) {
     o.routines.output = o.output;
     o.routines.level_index = o.level_index;
     o.routines.small = o.small;
+    o.routines.stencil = o.stencil;
+    o.routines.template_file = o.template_file;
     return o;
 }
 
@@ -144,6 +155,7 @@ int run_charter(const std::vector<std::string>& args, const std::vector<Emitter>
     }
 
     std::vector<Emitter> emitters{{"script", emit_script}, {"xmls", emit_xmls}};
+    for (Emitter& e : visio_emitters()) emitters.push_back(std::move(e));
     emitters.insert(emitters.end(), extra_emitters.begin(), extra_emitters.end());
     const Emitter* emitter = nullptr;
     for (const Emitter& e : emitters)
@@ -196,8 +208,10 @@ int run_charter(const std::vector<std::string>& args, const std::vector<Emitter>
 
     chart::Chart chart = pipeline.chart(cut.code, language, opt.level_index);
     const flow::parser_result& result = chart.parse;
-    ChartInput input{std::move(cut.code), result.xmls, std::move(chart.layout.script), slot,
-                     opt.level_index,     opt.small};
+    ChartInput input{std::move(cut.code), result.xmls,  std::move(chart.layout.script),
+                     slot,                opt.level_index, opt.small,
+                     doc,                 cut.offset,      opt.stencil,
+                     opt.template_file};
     std::string produced;
     std::string error;
     if (!emitter->emit(input, produced, error)) {

@@ -1,6 +1,7 @@
 // corvanta-chart: charts a file (or lines of it) without the window.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -18,6 +19,10 @@ struct ChartInput {
     int parser_slot = 0;
     int level_index = 0; // 0 all levels, n + 1 expansion level n
     bool small = false;  // small display mode
+    std::string document;        // the whole document text the code was cut from
+    std::int64_t code_offset = 0; // characters of the document before the code
+    std::string stencil;          // Visio stencil and template; empty: the program's own
+    std::string template_file;
 };
 
 // Produces the bytes of one output format; false with a message on failure.
@@ -27,6 +32,10 @@ struct Emitter {
     std::string name;
     EmitFunction emit;
 };
+
+// The Visio formats: the layout lists (vlists), their geometry (vgeometry)
+// and the drawing (vsdx).
+std::vector<Emitter> visio_emitters();
 
 // Runs the charter with the arguments after the program name. Reads standard
 // input for the file name "-". Returns the exit status: 0 success, 1 the parse

@@ -44,6 +44,12 @@ int language_for(const std::string& name, const std::string& file) {
     return file == "-" ? flow::lang::cpp : flow::language_of_file(file);
 }
 
+std::filesystem::path program_folder() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
+}
+
 std::optional<int> to_int(std::string_view s) {
     int v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);

@@ -3,6 +3,7 @@
 // temporary file, and the usage-error type their option readers throw.
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -30,6 +31,10 @@ bool write_output(const std::string& path, std::string_view bytes, std::ostream&
 // else guessed from the file's name, C/C++ for standard input; -1 for an
 // unknown NAME.
 int language_for(const std::string& name, const std::string& file);
+
+// The folder of the running program (where its data files lie); empty when
+// the system does not tell.
+std::filesystem::path program_folder();
 
 // A whole decimal int, or nothing.
 std::optional<int> to_int(std::string_view s);

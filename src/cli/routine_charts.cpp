@@ -108,8 +108,10 @@ Charted chart_routine(const Routine& r, std::string_view doc, int language,
     if (!cut) cut = LineCut{};
     chart::Chart chart = pipeline.chart(cut->code, language, opt.level_index);
     const flow::parser_result& result = chart.parse;
-    const ChartInput input{cut->code,         result.xmls,     std::move(chart.layout.script),
-                           chart.parser_slot, opt.level_index, opt.small};
+    const ChartInput input{cut->code,   result.xmls,       std::move(chart.layout.script),
+                           chart.parser_slot, opt.level_index, opt.small,
+                           std::string(doc), cut->offset, opt.stencil,
+                           opt.template_file};
     if (!emitter.emit(input, c.bytes, c.emit_error) && c.emit_error.empty())
         c.emit_error = "cannot draw the chart";
     if (!result.success) {

@@ -28,6 +28,8 @@ struct RoutineOptions {
     std::string output;    // -o: a file, or the folder with --all
     int level_index = 0;
     bool small = false;
+    std::string stencil; // Visio stencil and template; empty: the program's own
+    std::string template_file;
 };
 
 // True when the options ask for routines rather than lines.

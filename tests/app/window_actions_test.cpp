@@ -272,7 +272,7 @@ TEST_F(WindowTest, CommandsOfLaterWorkStayDisabled) {
     form->new_document();
     form->idle_update();
     for (const char* name :
-         {"ac_visio", "actBrowserGotoDecl", "actBrowserGotoImpl", "actBrowserShowInherited"}) {
+         {"actBrowserGotoDecl", "actBrowserGotoImpl", "actBrowserShowInherited"}) {
         EXPECT_FALSE(form->has_command(name)) << name;
         EXPECT_FALSE(form->action(name)->isEnabled()) << name;
     }

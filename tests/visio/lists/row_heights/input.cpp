@@ -1,0 +1,6 @@
+{
+  call(a,
+       b,
+       c);
+  return;
+}
