@@ -121,6 +121,8 @@ class TDeal {
 
   private:
     bool generate_for_level(TMySynEdit& doc, int level_index, flow::parser_result& result);
+    // The message, the status text and the grey block of a failed parse.
+    void report_parse_error(TMySynEdit& doc, const flow::parser_result& result);
     void clear_grid();
 
     TeditorDataModule& data_;

@@ -129,7 +129,7 @@ int run_export(const std::vector<std::string>& args, std::istream& in, std::ostr
         return 2;
     }
 
-    int language = flow::kLanguageCpp;
+    int language = flow::lang::cpp;
     if (!opt.language_name.empty()) {
         language = flow::language_from_name(opt.language_name);
         if (language < 0) {

@@ -30,7 +30,7 @@ std::uint16_t style_of_last_line(const codeexport::StyledText& t) {
 TEST(StyledExport, LinesNeverShownCarryTheirColours) {
     TMySynEdit editor(data());
     editor.resize(300, 200); // a few lines on screen at most
-    editor.set_language(flow::kLanguageCpp);
+    editor.set_language(flow::lang::cpp);
     std::string text;
     for (int i = 0; i < 5000; ++i) text += "int x" + std::to_string(i) + " = 1;\r\n";
     text += "return";
@@ -50,7 +50,7 @@ TEST(StyledExport, LinesNeverShownCarryTheirColours) {
 }
 
 TEST(StyledExport, EveryLanguageGivesACompleteRunCover) {
-    for (std::size_t language = 0; language < flow::kLanguages.size(); ++language) {
+    for (std::size_t language = 0; language < std::size_t(flow::kLanguageCount); ++language) {
         TMySynEdit editor(data());
         editor.set_language(static_cast<int>(language));
         editor.load_text("if (a) { b = \"c\"; } // d\r\n' e\r\n# f\r\n$g = 1;");
