@@ -8,11 +8,11 @@
 #include "app/datamod.h"
 #include "app/mysynedit.h"
 #include "app/positions.h"
+#include "chart/pipeline.h"
+#include "chart/script.h"
 #include "chartview/chartshow.h"
 #include "chartview/mirtgrid.h"
 #include "common/doctext.h"
-#include "chart/pipeline.h"
-#include "chart/script.h"
 #include "flow/languages.h"
 #include "flow/tsparser.h"
 

@@ -98,8 +98,8 @@ ErrorBlock error_block(std::string_view code, std::int64_t err_pos, std::int64_t
     last = std::max<std::int64_t>(last, 1);
     ErrorBlock block;
     block.start = std::clamp<std::int64_t>(err_pos, 1, last);
-    block.end = std::clamp<std::int64_t>(err_pos + std::max<std::int64_t>(err_len, 0), block.start,
-                                         last);
+    block.end =
+        std::clamp<std::int64_t>(err_pos + std::max<std::int64_t>(err_len, 0), block.start, last);
     return block;
 }
 

@@ -9,11 +9,15 @@ namespace {
 
 // Keywords in front of a condition, longest first so that "else if" is not
 // taken for "else"; compared without regard to case, for every language.
-constexpr std::array<std::string_view, 8> kConditionKeywords = {
-    "select case", "else if", "elseif", "elsif", "switch", "select", "case", "if",
+constexpr std::array<std::string_view, 4> kConditionKeywords = {
+    "else if",
+    "elseif",
+    "elsif",
+    "if",
 };
-// Words after a condition that belong to the statement, not the condition.
-constexpr std::array<std::string_view, 3> kConditionTrailers = {"then", "of", "do"};
+// The word that ends a condition in the languages that have one ("if a then");
+// it ends the condition wherever it stands outside parentheses.
+constexpr std::string_view kConditionEnd = "then";
 
 constexpr std::string_view kEllipsis = "\u2026";
 
@@ -26,8 +30,8 @@ char lower(char c) {
 }
 
 bool same_word(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return lower(x) == lower(y); });
 }
 
 bool is_word_char(char c) {
@@ -95,7 +99,8 @@ CellText statement_lines(std::string_view code) {
             return false;
         }
         if (shown.size() > kCellTextBytes) {
-            shown = std::string(whole_characters(std::string_view(shown).substr(0, kCellTextBytes)));
+            shown =
+                std::string(whole_characters(std::string_view(shown).substr(0, kCellTextBytes)));
             out.more = true;
         }
         out.lines.push_back(std::move(shown));
@@ -138,6 +143,23 @@ std::size_t closing_parenthesis(std::string_view text, std::size_t open) {
     return std::string_view::npos;
 }
 
+// Where a condition ends: at the word "then" outside parentheses, else at the
+// end of the text.
+std::size_t condition_end(std::string_view text) {
+    int depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '(') ++depth;
+        if (text[i] == ')') --depth;
+        if (depth != 0 || (i > 0 && is_word_char(text[i - 1]))) continue;
+        if (text.size() - i < kConditionEnd.size()) break;
+        const std::size_t after = i + kConditionEnd.size();
+        if (same_word(text.substr(i, kConditionEnd.size()), kConditionEnd) &&
+            (after == text.size() || !is_word_char(text[after])))
+            return i;
+    }
+    return text.size();
+}
+
 std::string condition_of(std::string header) {
     std::string_view text = header;
     for (std::string_view keyword : kConditionKeywords) {
@@ -149,15 +171,8 @@ std::string condition_of(std::string header) {
     }
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '{')) text.remove_suffix(1);
-    for (std::string_view trailer : kConditionTrailers) {
-        if (text.size() <= trailer.size()) continue;
-        const std::string_view tail = text.substr(text.size() - trailer.size());
-        const char before = text[text.size() - trailer.size() - 1];
-        if (!same_word(tail, trailer) || is_word_char(before)) continue;
-        text.remove_suffix(trailer.size());
-        while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-        break;
-    }
+    text = text.substr(0, condition_end(text));
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     // Parentheses around the whole condition say nothing in a decision symbol.
     while (text.size() >= 2 && text.front() == '(' &&
            closing_parenthesis(text, 0) == text.size() - 1) {
@@ -239,8 +254,12 @@ CellTextRole cell_text_role(const ShapeInfo& shape) {
     case ShapeSymbol::tag:
         return CellTextRole::jump;
     case ShapeSymbol::diamond:
-        // A loop's condition symbol is its header; a branch's is a decision.
-        return shape.family == ShapeFamily::loop ? CellTextRole::header : CellTextRole::condition;
+        // A two-way decision leaves sideways and shows its condition; a loop's
+        // condition and the selector of a multi-way branch show their header,
+        // which says what kind of branch follows.
+        return shape.family == ShapeFamily::decision && (shape.arms & (edge_w | edge_e))
+                   ? CellTextRole::condition
+                   : CellTextRole::header;
     case ShapeSymbol::hexagon:
     case ShapeSymbol::selector:
         return CellTextRole::header;
@@ -335,16 +354,17 @@ CodeExcerpt code_excerpt(std::string_view text, const LineIndex& index, std::int
         const std::int64_t from = line == first ? start : index.line_start(line);
         std::int64_t to = line < index.line_count() ? index.line_start(line + 1) - 1 : size;
         to = std::min(to, end);
-        std::string_view part = text.substr(static_cast<std::size_t>(from - 1),
-                                            static_cast<std::size_t>(std::max<std::int64_t>(0, to - from + 1)));
-        if (part.size() > kExcerptLineBytes) part = whole_characters(part.substr(0, kExcerptLineBytes));
+        std::string_view part =
+            text.substr(static_cast<std::size_t>(from - 1),
+                        static_cast<std::size_t>(std::max<std::int64_t>(0, to - from + 1)));
+        if (part.size() > kExcerptLineBytes)
+            part = whole_characters(part.substr(0, kExcerptLineBytes));
         out.lines.push_back({line, excerpt_text(part)});
     }
     // The first line starts at its code; the others lose the indentation they share.
     std::size_t common = std::string::npos;
     for (std::size_t i = 1; i < out.lines.size(); ++i)
-        if (!out.lines[i].text.empty())
-            common = std::min(common, indentation(out.lines[i].text));
+        if (!out.lines[i].text.empty()) common = std::min(common, indentation(out.lines[i].text));
     if (common != std::string::npos && common > 0)
         for (std::size_t i = 1; i < out.lines.size(); ++i)
             if (!out.lines[i].text.empty()) out.lines[i].text.erase(0, common);

@@ -17,8 +17,8 @@ enum class CellTextRole : std::uint8_t {
     none,       // lines, junctions and the merge marker: nothing
     caption,    // start and end: the shape's own caption
     statements, // a run of plain statements: one line per statement line
-    condition,  // a decision: its condition, without keyword and parentheses
-    header,     // a loop header or an alternative of a multi-way branch, as written
+    condition,  // a two-way decision: its condition, without keyword and parentheses
+    header,     // a loop header, a multi-way selector or alternative, as written
     summary,    // a collapsed compound statement: its first line and "…"
     jump,       // return, break, continue, exit, goto and labels, as written
 };

@@ -17,9 +17,10 @@ constexpr std::string_view kUsage =
     "  --language NAME   language name (\"C/C++\", \"Java\", \"Visual C#\", ...) or index 0..13;\n"
     "                    default: guessed from the file name (standard input: C/C++)\n"
     "  --lines B-E       chart whole lines B..E (1-based, inclusive); default: the whole text\n"
-    "  --emit FORMAT     script (default), xmls, or a picture: bmp, png\n"
+    "  --emit FORMAT     script (default), xmls, or a picture: bmp, png, svg\n"
     "  --level all|N     expansion level (default all)\n"
-    "  --small           small display mode for pictures\n"
+    "  --mode MODE       display mode of pictures: big (default), small, text\n"
+    "  --small           the same as --mode small\n"
     "  -o FILE           write to FILE instead of standard output\n";
 
 struct Options {
@@ -28,9 +29,25 @@ struct Options {
     std::optional<std::pair<int, int>> lines;
     std::string emit = "script";
     int level_index = 0;
-    bool small = false;
+    ChartMode mode = ChartMode::big;
     std::string output;
 };
+
+struct ModeName {
+    std::string_view name;
+    ChartMode mode;
+};
+constexpr ModeName kModes[] = {
+    {"big", ChartMode::big},
+    {"small", ChartMode::small},
+    {"text", ChartMode::text},
+};
+
+std::optional<ChartMode> mode_from_name(std::string_view name) {
+    for (const ModeName& m : kModes)
+        if (m.name == name) return m.mode;
+    return std::nullopt;
+}
 
 std::optional<std::pair<int, int>> parse_line_range(std::string_view s) {
     const std::size_t dash = s.find('-');
@@ -67,8 +84,12 @@ Options parse_options(const std::vector<std::string>& args) {
                 if (!n || *n < 1) throw UsageError{"--level takes 'all' or a number >= 1"};
                 o.level_index = *n + 1;
             }
+        } else if (a == "--mode") {
+            const std::optional<ChartMode> mode = mode_from_name(value());
+            if (!mode) throw UsageError{"--mode takes big, small or text"};
+            o.mode = *mode;
         } else if (a == "--small") {
-            o.small = true;
+            o.mode = ChartMode::small;
         } else if (a == "-o") {
             o.output = value();
         } else if (a == "-h" || a == "--help") {
@@ -165,7 +186,7 @@ int run_charter(const std::vector<std::string>& args, const std::vector<Emitter>
     chart::Chart chart = pipeline.chart(cut.code, language, opt.level_index);
     const flow::parser_result& result = chart.parse;
     ChartInput input{std::move(cut.code), result.xmls, std::move(chart.layout.script), slot,
-                     opt.level_index,     opt.small};
+                     opt.level_index,     opt.mode};
     std::string produced;
     std::string error;
     if (!emitter->emit(input, produced, error)) {

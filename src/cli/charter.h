@@ -9,6 +9,9 @@
 
 namespace corvanta::cli {
 
+// The display mode pictures are drawn in: BIG, SMALL or TEXT (code in the shapes).
+enum class ChartMode { big, small, text };
+
 // What an output format gets to work from.
 struct ChartInput {
     std::string code;   // the charted code (lines joined with CR LF)
@@ -17,7 +20,7 @@ struct ChartInput {
                         // when the flow structure does not start with a block
     int parser_slot = 0;
     int level_index = 0; // 0 all levels, n + 1 expansion level n
-    bool small = false;  // small display mode
+    ChartMode mode = ChartMode::big;
 };
 
 // Produces the bytes of one output format; false with a message on failure.

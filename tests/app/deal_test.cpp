@@ -143,7 +143,8 @@ TEST_F(Driver, ParseErrorIsReportedWithItsPlaceAndItsCodeHighlighted) {
         ASSERT_FALSE(rig_.data.parser(3)->parse(expected, rig_.doc.code)) << c.text;
         const QString message = QString::fromStdString(expected.message) + QLatin1String(c.place);
         ASSERT_EQ(rig_.window.messages.size(), 1u);
-        EXPECT_EQ(rig_.window.messages[0].toStdString(), ("There are errors.\r\n" + message).toStdString());
+        EXPECT_EQ(rig_.window.messages[0].toStdString(),
+                  ("There are errors.\r\n" + message).toStdString());
         EXPECT_EQ(rig_.window.status[kStatusMessage].toStdString(), (" " + message).toStdString());
         EXPECT_EQ(rig_.doc.highlight_geometry().start_col, c.block.start_col) << c.text;
         EXPECT_EQ(rig_.doc.highlight_geometry().start_line, c.block.start_line) << c.text;

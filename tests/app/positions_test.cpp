@@ -140,11 +140,11 @@ TEST(Positions, ErrorBlockLiesOnTheCode) {
         std::int64_t pos, len, start, end;
     };
     const Case cases[] = {
-        {4, 2, 4, 6},    // inside the code: as the parser said
-        {7, 5, 7, 8},    // running past the end: cut at the last character
-        {15, 0, 8, 8},   // at the end of the text: the last character
-        {400, 3, 8, 8},  // far past it
-        {0, 0, 1, 1},    // before the code
+        {4, 2, 4, 6},   // inside the code: as the parser said
+        {7, 5, 7, 8},   // running past the end: cut at the last character
+        {15, 0, 8, 8},  // at the end of the text: the last character
+        {400, 3, 8, 8}, // far past it
+        {0, 0, 1, 1},   // before the code
         {-3, 1, 1, 1},
     };
     for (const Case& c : cases) {

@@ -37,29 +37,34 @@ TEST(CellText, EveryShapeKindShowsItsPartOfTheCode) {
         {"P_code",
          "int pos = start;\r\n        Node  left = parse(t,\tpos);\r\n\r\n        pos = left.end;",
          {"int pos = start;", "Node left = parse(t, pos);", "pos = left.end;"}},
-        {"P_code", "a();\r\nb();\r\nc();\r\nd();\r\ne();\r\nf();\r\ng();\r\nh();\r\ni();",
+        {"P_code",
+         "a();\r\nb();\r\nc();\r\nd();\r\ne();\r\nf();\r\ng();\r\nh();\r\ni();",
          {"a();", "b();", "c();", "d();", "e();", "f();", "g();", "h();"},
          true},
         // Decisions: the condition without keyword, brace and outer parentheses.
         {"p_if", "if (prec < minPrec)", {"prec < minPrec"}},
         {"p_if", "if ((a) && (b)) {", {"(a) && (b)"}},
         {"p_if", "if (a) && (b)", {"(a) && (b)"}},
-        {"p_if", "else if (op == ASSIGN\r\n        && left.isConstant())",
+        {"p_if",
+         "else if (op == ASSIGN\r\n        && left.isConstant())",
          {"op == ASSIGN && left.isConstant()"}},
         {"p_if", "If x > 0 Then", {"x > 0"}},
         {"p_if", "elsif ($x) {", {"$x"}},
         {"p_if", "ifdone(x)", {"ifdone(x)"}}, // a word that only begins with "if"
-        {"p_if", "if ()", {"if ()"}},          // nothing left: the header as written
-        {"P_switch", "switch (op.kind) {", {"op.kind"}},
-        {"P_switch", "case x of", {"x"}},
-        // Loop headers and alternatives as written, without an opening brace.
+        {"p_if", "if ()", {"if ()"}},         // nothing left: the header as written
+        {"p_if", "if x > 0 then begin", {"x > 0"}},
+        {"p_if", "if (then_count(x) > 0)", {"then_count(x) > 0"}},
+        // Loop headers, selectors and alternatives as written, without an opening brace.
+        {"P_switch", "switch (op.kind) {", {"switch (op.kind)"}},
+        {"P_switch", "case x of", {"case x of"}},
         {"P_WHILE", "while (pos < n && t[pos].isOp()) {", {"while (pos < n && t[pos].isOp())"}},
         {"P_WHILE", "while (*s >= '0');", {"while (*s >= '0');"}},
         {"P_for", "for (int i = 0; i < n; i++)", {"for (int i = 0; i < n; i++)"}},
         {"P_case", "case PLUS:", {"case PLUS:"}},
         {"p_else", "default:", {"default:"}},
         // Jumps and labels as written.
-        {"P_return", "return (sorted[n / 2 - 1]\r\n   + sorted[n / 2]) / 2.0;",
+        {"P_return",
+         "return (sorted[n / 2 - 1]\r\n   + sorted[n / 2]) / 2.0;",
          {"return (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0;"}},
         {"P_break", "break;", {"break;"}},
         {"p_goto", "goto StartPrecedenceCheck;", {"goto StartPrecedenceCheck;"}},
