@@ -379,20 +379,17 @@ void tmirtgrid::layout_text() {
     for (auto it = codes_.constBegin(); it != codes_.constEnd(); ++it) {
         const std::optional<ShapeInfo> shape = shape_info(cells_.value(it.key()));
         if (!shape || shape->symbol == ShapeSymbol::none || it->lines.isEmpty()) continue;
-        const QMarginsF widest = text_margins(*shape, full_height);
-        const qreal room = kTextModeMaxColumn - 2 * g.inset_x - 1 - widest.left() - widest.right();
+        const qreal room = text_room(*shape, kTextModeMaxColumn - 2 * g.inset_x - 1, full_height);
         const QStringList lines = fit_lines(it->lines, it->more, metrics, room, kTextModeLines);
         if (lines.isEmpty()) continue;
         qreal text_width = 0;
         for (const QString& line : lines)
             text_width = std::max(text_width, metrics.horizontalAdvance(line));
-        const qreal text_height = lines.size() * metrics.lineSpacing();
-        const QMarginsF m = text_margins(*shape, text_height);
+        const QSizeF outline =
+            symbol_outline(*shape, QSizeF(text_width, lines.size() * metrics.lineSpacing()));
         // The box is centred on the middle pixel: twice its larger half, and the insets.
-        const int need_w =
-            odd(2 * int(std::ceil((text_width + m.left() + m.right()) / 2)) + 2 * g.inset_x + 1);
-        const int need_h =
-            odd(2 * int(std::ceil((text_height + m.top() + m.bottom()) / 2)) + 2 * g.inset_y + 1);
+        const int need_w = odd(2 * int(std::ceil(outline.width() / 2)) + 2 * g.inset_x + 1);
+        const int need_h = odd(2 * int(std::ceil(outline.height() / 2)) + 2 * g.inset_y + 1);
         const int column = int(quint32(it.key())), row = int(it.key() >> 32);
         widths[column] = std::max(widths[column], need_w);
         heights[row] = std::max(heights[row], need_h);

@@ -33,6 +33,9 @@ constexpr qreal kTextPadY = 3;
 // share of their height long, and a flat top and bottom for the text.
 constexpr qreal kDecisionPoint = 0.45;
 constexpr QRgb kCodeColour = 0x1E2329;
+// Share of a text's width added to its symbol: room for a renderer that sets
+// the font a little wider than this program measured it.
+constexpr qreal kTextSlack = 0.08;
 
 struct FamilyColours {
     QRgb fill;
@@ -337,7 +340,7 @@ void draw_text_symbol(QPainter& p, const Geometry& g, const ShapeInfo& shape,
     p.setBrush(QColor(c.fill));
     const QSizeF size = text_extent(text);
     const QMarginsF margins = text_margins(shape, size.height());
-    const QRectF b = fitted_box(g, size.grownBy(margins));
+    const QRectF b = fitted_box(g, symbol_outline(shape, size));
     const qreal my = g.cy + 0.5;
     switch (shape.symbol) {
     case ShapeSymbol::none:
@@ -421,6 +424,17 @@ QMarginsF text_margins(const ShapeInfo& shape, qreal text_height) {
         break;
     }
     return {kTextPadX, kTextPadY, kTextPadX, kTextPadY};
+}
+
+QSizeF symbol_outline(const ShapeInfo& shape, const QSizeF& text) {
+    const QMarginsF m = text_margins(shape, text.height());
+    return {text.width() * (1 + kTextSlack) + m.left() + m.right(),
+            text.height() + m.top() + m.bottom()};
+}
+
+qreal text_room(const ShapeInfo& shape, qreal outline_width, qreal text_height) {
+    const QMarginsF m = text_margins(shape, text_height);
+    return std::max<qreal>(0, (outline_width - m.left() - m.right()) / (1 + kTextSlack));
 }
 
 void paint_shape(QPainter& p, const ShapeGeometry& g, const ShapeInfo& shape, const ShapeEnds& ends,

@@ -46,6 +46,13 @@ struct SymbolText {
 // pixels of text: more at the sides of symbols with pointed or barred sides.
 QMarginsF text_margins(const ShapeInfo& shape, qreal text_height);
 
+// The size of the outline of a symbol around text of `text` size: the margins,
+// and a little slack across for programs that set the same font a little wider
+// when they show an exported drawing.
+QSizeF symbol_outline(const ShapeInfo& shape, const QSizeF& text);
+// The widest text whose symbol outline fits `outline_width`.
+qreal text_room(const ShapeInfo& shape, qreal outline_width, qreal text_height);
+
 // Which ends of a shape's lines are drawn.
 struct ShapeEnds {
     std::uint8_t arms;          // the edges whose arms are drawn (of the shape's)
