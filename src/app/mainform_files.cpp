@@ -86,13 +86,15 @@ void TMainform::mark_tab_changed(TMySynEdit* doc) {
 }
 
 void TMainform::modification_changed(TMySynEdit* doc, bool modified) {
-    // Undoing every edit brings the text back to what was saved: the star of
-    // unsaved changes goes, and the idle update disables Save.
-    if (!modified) {
-        QString caption = tab_caption(doc);
-        if (caption.endsWith(QStringLiteral(" *"))) caption.chop(2);
-        set_tab_caption(doc, caption);
-    }
+    // The star follows the text: undoing every edit brings back what was
+    // saved, and the star goes (the idle update disables Save); a redo from
+    // there brings it back.
+    QString caption = tab_caption(doc);
+    if (modified)
+        caption = TMySynEdit::starred_caption(caption);
+    else if (caption.endsWith(QStringLiteral(" *")))
+        caption.chop(2);
+    set_tab_caption(doc, caption);
     schedule_idle_update();
 }
 

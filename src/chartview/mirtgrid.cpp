@@ -633,7 +633,8 @@ ExportResult tmirtgrid::export_bitmap(const QString& file_name) const {
 }
 
 ExportResult tmirtgrid::export_picture(const QString& file_name, PictureFormat format) const {
-    if (!painting_) return {ExportStatus::skipped, {}};
+    // A cleared grid has nothing to show: an empty picture would pass for a chart.
+    if (!has_chart()) return {ExportStatus::skipped, {}};
     QString error;
     QByteArray svg;
     QImage image;

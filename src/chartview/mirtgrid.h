@@ -33,7 +33,7 @@ struct ShapeEnds;
 
 enum class ExportStatus {
     written, // the file was written
-    skipped, // painting is disabled: no chart is complete, nothing was written
+    skipped, // no chart is shown (painting is off, or the grid is empty): nothing was written
     failed,  // a picture could not be read or the file not written; no file is left
 };
 
