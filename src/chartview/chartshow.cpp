@@ -77,7 +77,6 @@ bool show_script(tmirtgrid& grid, const ScriptModel& script, std::string_view la
     const std::optional<ScriptHeader>& header = script.header();
     if (!header || header->colcount < 1 || header->rowcount < 1) return false;
     grid.reset_cells(header->colcount, header->rowcount);
-    grid.centre_on(2, 1);
     const LineIndex lines(label_text);
     for (const ScriptEntry& entry : script.entries()) {
         grid.set_cell(entry.gcol, entry.row, QString::fromStdString(entry.shape));
@@ -87,6 +86,13 @@ bool show_script(tmirtgrid& grid, const ScriptModel& script, std::string_view la
     if (!labels_need_end_mark || script.reached_end_mark())
         grid.set_script(QString::fromStdString(script.label_list(label_text, label_offset)));
     grid.enable_painting(true, true);
+    // Once the cells have their sizes, as the text mode sizes them to their
+    // code. Its wide columns would hide the start from a narrow view that shows
+    // column 2, so there the view goes to the start shape's column.
+    int column = 2;
+    if (grid.display_mode() == DisplayMode::text && !script.entries().empty())
+        column = script.entries().front().gcol;
+    grid.centre_on(column, 1);
     return true;
 }
 

@@ -334,7 +334,18 @@ QRect tmirtgrid::caption_rect(int column, int row) const {
 QRect tmirtgrid::painted_rect(int column, int row) const {
     if (mode_ == DisplayMode::large && !small_ && is_caption_shape(cell(column, row)))
         return caption_rect(column, row);
-    return chart_rect(column, row);
+    const QRect rect = chart_rect(column, row);
+    // A text mode symbol is framed close around, not across its wide cell.
+    if (has_fitted_symbol(column, row)) {
+        if (const std::optional<ShapeInfo> shape = shape_info(cell(column, row))) {
+            const SymbolText text{shown_.value(key(column, row)), text_mode_font()};
+            const QRectF symbol =
+                text_symbol_rect(text_geometry(rect.width(), rect.height()), *shape, text)
+                    .translated(rect.topLeft());
+            return symbol.adjusted(-4, -4, 4, 4).toAlignedRect().intersected(rect);
+        }
+    }
+    return rect;
 }
 
 bool tmirtgrid::has_fitted_symbol(int column, int row) const {

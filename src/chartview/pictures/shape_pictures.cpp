@@ -432,6 +432,10 @@ QSizeF symbol_outline(const ShapeInfo& shape, const QSizeF& text) {
             text.height() + m.top() + m.bottom()};
 }
 
+QRectF text_symbol_rect(const ShapeGeometry& g, const ShapeInfo& shape, const SymbolText& text) {
+    return fitted_box(g, symbol_outline(shape, text_extent(text)));
+}
+
 qreal text_room(const ShapeInfo& shape, qreal outline_width, qreal text_height) {
     const QMarginsF m = text_margins(shape, text_height);
     return std::max<qreal>(0, (outline_width - m.left() - m.right()) / (1 + kTextSlack));

@@ -50,6 +50,10 @@ QMarginsF text_margins(const ShapeInfo& shape, qreal text_height);
 // and a little slack across for programs that set the same font a little wider
 // when they show an exported drawing.
 QSizeF symbol_outline(const ShapeInfo& shape, const QSizeF& text);
+// Where paint_shape draws the outline of a symbol with `text` in a cell of
+// geometry `g`, relative to the cell's top-left corner.
+QRectF text_symbol_rect(const ShapeGeometry& g, const ShapeInfo& shape, const SymbolText& text);
+
 // The widest text whose symbol outline fits `outline_width`.
 qreal text_room(const ShapeInfo& shape, qreal outline_width, qreal text_height);
 
