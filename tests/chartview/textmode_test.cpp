@@ -175,6 +175,15 @@ TEST_F(TextMode, ShapesShowTheirCodeInColumnsAndRowsSizedToIt) {
     for (int r = 0; r < grid_.row_count(); ++r) tallest = std::max(tallest, grid_.row_height(r));
     EXPECT_GE(tallest, 3 * m.lineSpacing());
 
+    // A click finds the cell under it at the sizes the text gave the columns.
+    std::optional<QPoint> clicked;
+    QObject::connect(&grid_, &tmirtgrid::Oncellclick,
+                     [&](tmirtgrid*, int c, int r) { clicked = QPoint(c, r); });
+    const std::optional<QPoint> hit = grid_.cell_at(grid_.cell_rect(loop.x(), loop.y()).center());
+    ASSERT_TRUE(hit);
+    grid_.select_cell(hit->x(), hit->y());
+    EXPECT_EQ(clicked, loop);
+
     // Back in the large mode every cell has the picture size again.
     grid_.set_display_mode(DisplayMode::large);
     EXPECT_EQ(grid_.col_width(loop.x()), kLargeCell.width);
