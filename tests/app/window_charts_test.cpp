@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include "../chartview/qt_test_support.h"
 #include "app/linking.h"
 #include "app/sidepanel.h"
 #include "chartview/mirtgrid.h"
@@ -16,19 +17,10 @@
 namespace corvanta::app {
 namespace {
 
+using chart::testing::PaintCounter;
 using testing::WindowTest;
 
 constexpr char kFunction[] = "int f()\n{\n  a();\n  if (b < c) d(); else e();\n  g();\n}\n";
-
-// Counts the paint events of a widget: a cleared grid must be painted again.
-class PaintCounter : public QObject {
-  public:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-    int paints = 0;
-};
 
 class WindowCharts : public WindowTest {
   protected:

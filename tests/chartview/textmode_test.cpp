@@ -472,16 +472,6 @@ TEST_F(GridKeys, ZoomStepsScaleTheViewButNotTheExport) {
     EXPECT_EQ(clicked, QPoint(4, 3));
 }
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-  public:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-    int paints = 0;
-};
-
 TEST_F(GridKeys, ClearingRepaintsAndLeavesNoChart) {
     EXPECT_TRUE(grid_.has_chart());
     PaintCounter counter;
