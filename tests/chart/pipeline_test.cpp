@@ -46,7 +46,8 @@ TEST(Pipeline, ChartsCodeOfALanguage) {
     const Chart bad = p.chart("a;\r\nif x;", flow::lang::cpp, 0);
     EXPECT_EQ(bad.parse.success, 0);
     EXPECT_FALSE(bad.layout.script.empty());
-    const std::string_view unclosed = "{\r\n  a = 1;\r\n  if (a) {\r\n    do { b(); } c();\r\n  }\r\n}";
+    const std::string_view unclosed =
+        "{\r\n  a = 1;\r\n  if (a) {\r\n    do { b(); } c();\r\n  }\r\n}";
     const Chart at_one = p.chart(unclosed, flow::lang::cpp, 2);
     EXPECT_EQ(at_one.parse.success, 0);
     EXPECT_EQ(at_one.layout.level_index, 0);
