@@ -78,7 +78,7 @@ std::string declarations(const TextStyle& look, const TextStyle& plain) {
 // source is one line of the block.
 class BodyWriter {
   public:
-    BodyWriter(const StyledText& doc, std::string& out) : doc_(doc), out_(out) {}
+    BodyWriter(const StyledText&, std::string& out) : out_(out) {}
 
     void character(char32_t c, int style) {
         if (style != current_) {
@@ -102,7 +102,6 @@ class BodyWriter {
     }
 
   private:
-    const StyledText& doc_;
     std::string& out_;
     int current_ = kPlain; // the style of the characters written last
     bool open_ = false;    // a span for it is open
