@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QImageWriter>
 #include <QKeyEvent>
@@ -16,7 +15,6 @@
 #include <cmath>
 #include <map>
 
-#include "chart/celltext.h"
 #include "chart/shapes.h"
 #include "chartview/pictures/shape_pictures.h"
 #include "chartview/textmode.h"
