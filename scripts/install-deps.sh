@@ -10,8 +10,8 @@ packages=(
   # The window: Qt 6 widgets (with moc and the OpenGL headers Qt's GUI module
   # asks for) and the QScintilla editor.
   qt6-base-dev qt6-base-dev-tools libgl-dev libqscintilla2-qt6-dev
-  # Qt's SVG module (vector pictures of charts, still to come) and libzip
-  # (the Visio export's .vsdx drawings and .vssx stencils).
+  # Qt's SVG module (the SVG export of charts) and libzip (the Visio export's
+  # .vsdx drawings and .vssx stencils).
   qt6-svg-dev libqt6svg6-dev libzip-dev
   # Tests and benchmarks; the export tests read PDFs back with pdftotext and
   # open RTF files in a word processor.

@@ -54,6 +54,7 @@ inline constexpr std::array kActionTable = std::to_array<ActionInfo>({
     {"ac_ZoomOut",          "FlowChart", "ac_ZoomOut",               "",  "Zoom out"},
     {"ac_chartonclick",     "FlowChart", "Chart the routine under the caret on click", "", "Chart the routine under the caret on click"},
     {"ac_bmp",              "Export", "Export flowchart as Bitmap", "", "Export flowchart as Bitmap"},
+    {"ac_svg",              "Export", "Export flowchart as SVG",    "", "Export flowchart as SVG"},
     {"ac_visio",            "Export", "Export flowchart to Visio",  "", "Export flowchart to Visio"},
     {"ac_htm",              "Export", "Export Code as HTML",        "", "Export Code as HTML"},
     {"ac_rtf",              "Export", "Export Code as RTF",         "", "Export Code as RTF"},
@@ -155,7 +156,7 @@ inline constexpr std::array kFlowchartMenu = {
     run("ac_hlrelate"), kSeparator, kRefresh, kSeparator, run("ac_chartonclick"),
 };
 inline constexpr std::array kExportMenu = {
-    run("ac_visio"), run("ac_bmp"), kSeparator,
+    run("ac_visio"), run("ac_bmp"), run("ac_svg"), kSeparator,
     link("ac_rtf", "Export SourceCode as RTF"), link("ac_htm", "Export SourceCode as HTML"),
 };
 inline constexpr std::array kPrintMenu = {
@@ -190,17 +191,19 @@ inline constexpr std::array kEditorPopup = {
     hidden("gotobookmark", "Bookmark &9", 8),
     hidden("gotobookmark", "Bookmark &0", 9),
     kEndSubmenu, kSeparator,
-    run("ac_visio"), run("ac_bmp"), kSeparator,
+    run("ac_visio"), run("ac_bmp"), run("ac_svg"), kSeparator,
     link(kFlowchartWindowCommand, "Open/Close Flowchart Window"), kSeparator,
     run("FileClose"),
 };
 
-// By position: the chart driver shows, hides and checks entries 9..28.
+// By position: the chart driver shows, hides and checks the level entries from
+// "Expand &All levels" on (kFirstLevelEntry..kLastLevelEntry of deal.h).
 inline constexpr std::array kFlowchartPopup = {
     link("ac_ZoomOut", "&Big Flowchart Mode", "", "", 0),
-    link("ac_ZoomOut", "&Small Flowchart Mode", "", "", 1), kSeparator,
+    link("ac_ZoomOut", "&Small Flowchart Mode", "", "", 1),
+    link("ac_ZoomOut", "&Text Flowchart Mode", "", "", 2), kSeparator,
     link("ac_copyhighlight", "&Copy highlighted code"), run("ac_prhighlight"), kSeparator,
-    run("ac_visio"), run("ac_bmp"), kSeparator,
+    run("ac_visio"), run("ac_bmp"), run("ac_svg"), kSeparator,
     link("ac_layer", "Expand &All levels", "", "", 0), kSeparator,
     link("ac_layer", "Expand level &1", "", "", 2),  link("ac_layer", "Expand level &2", "", "", 3),
     link("ac_layer", "Expand level &3", "", "", 4),  link("ac_layer", "Expand level &4", "", "", 5),

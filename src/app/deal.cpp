@@ -13,6 +13,9 @@
 #include "chartview/mirtgrid.h"
 #include "chart/pipeline.h"
 #include "chart/script.h"
+#include "chartview/chartshow.h"
+#include "chartview/mirtgrid.h"
+#include "common/doctext.h"
 #include "flow/languages.h"
 #include "flow/tsparser.h"
 
@@ -107,14 +110,22 @@ void TDeal::generate(int level_index) {
     flow::parser_result result;
     result.success = 1;
     if (!generate_for_level(*doc, level_index, result)) return;
-    if (!result.success) {
-        const QString message = QString::fromStdString(result.message);
-        window_.show_message(QString::fromLatin1(kErrorsMessage) + message);
-        window_.set_status_text(kStatusMessage, QStringLiteral(" ") + message);
-        const std::int64_t offset = code_offset(*doc);
-        doc->set_highlight_block(offset + result.err_pos, offset + result.err_pos + result.err_len);
-    }
+    if (!result.success) report_parse_error(*doc, result);
     update_level_controls(*doc);
+}
+
+void TDeal::report_parse_error(TMySynEdit& doc, const flow::parser_result& result) {
+    // The block lies on the code even when the parser stopped at its end, and
+    // the message names the place the block marks.
+    const ErrorBlock block = error_block(doc.code, result.err_pos, result.err_len);
+    const std::int64_t offset = code_offset(doc);
+    const std::string text = doc.document_text();
+    const LineColumn at = line_column(text, offset + block.start);
+    const QString message = QString::fromStdString(result.message) +
+                            QStringLiteral(" (line %1, column %2)").arg(at.line).arg(at.column);
+    window_.show_message(QString::fromLatin1(kErrorsMessage) + message);
+    window_.set_status_text(kStatusMessage, QStringLiteral(" ") + message);
+    doc.set_highlight_block(offset + block.start, offset + block.end);
 }
 
 bool TDeal::generate_for_level(TMySynEdit& doc, int level_index, flow::parser_result& result) {
@@ -125,8 +136,10 @@ bool TDeal::generate_for_level(TMySynEdit& doc, int level_index, flow::parser_re
             clear_grid();
             return false;
         }
-        // A failed parse is laid out all the same: it shows how far the code went.
+        // A failed parse is laid out all the same: it shows how far the code went,
+        // with every level open as the command-line charter draws it.
         doc.xmls = result.xmls;
+        level_index = chart::level_after_parse(result.success != 0, level_index);
     }
 
     const int current = doc.level;
@@ -189,7 +202,7 @@ void TDeal::update_level_controls(const TMySynEdit& doc) {
     for (int n = 1; n <= deepest; ++n) items << QString::number(n);
     window_.set_level_box(items, doc.level);
     for (int position = kFirstLevelEntry; position <= kLastLevelEntry; ++position)
-        window_.set_level_entry(position, position - 10 <= deepest,
+        window_.set_level_entry(position, position - kFirstLevelEntry - 1 <= deepest,
                                 position == kFirstLevelEntry + doc.level);
 }
 

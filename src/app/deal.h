@@ -41,10 +41,10 @@ inline constexpr int kLevelRefresh = 1;
 inline constexpr int kLevelRedisplay = 99;
 
 // Positions of the level entries in the flowchart pop-up menu: "Expand &All
-// levels" at 9 (level index 0), a separator at 10, then expansion levels 1..18 at
-// 11..28 (position 9 + k stands for level index k).
-inline constexpr int kFirstLevelEntry = 9;
-inline constexpr int kLastLevelEntry = 28;
+// levels" at 11 (level index 0), a separator at 12, then expansion levels 1..18
+// at 13..30 (position 11 + k stands for level index k).
+inline constexpr int kFirstLevelEntry = 11;
+inline constexpr int kLastLevelEntry = 30;
 
 // Shown when a chart is asked for while the caret is in no routine and no marks
 // enclose code.
@@ -132,6 +132,8 @@ class TDeal {
 
   private:
     bool generate_for_level(TMySynEdit& doc, int level_index, flow::parser_result& result);
+    // The message, the status text and the grey block of a failed parse.
+    void report_parse_error(TMySynEdit& doc, const flow::parser_result& result);
     void clear_grid();
 
     TeditorDataModule& data_;

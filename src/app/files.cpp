@@ -98,8 +98,11 @@ QString file_title(const QString& file_name) {
 }
 
 QString bitmap_export_name(const QString& file_name, int level) {
-    return file_name + QStringLiteral(".layer") + QString::number(level - 1) +
-           QStringLiteral(".bmp");
+    return chart_export_name(file_name, level, QStringLiteral(".bmp"));
+}
+
+QString chart_export_name(const QString& file_name, int level, const QString& extension) {
+    return file_name + QStringLiteral(".layer") + QString::number(level - 1) + extension;
 }
 
 void TRecentFiles::add(const QString& file_name) {

@@ -47,6 +47,8 @@ QString file_title(const QString& file_name);
 // The name the bitmap export proposes for a chart at `level` (a level index):
 // the file name, ".layer", level - 1, ".bmp".
 QString bitmap_export_name(const QString& file_name, int level);
+// The same with another extension (".svg"), for the other chart exports.
+QString chart_export_name(const QString& file_name, int level, const QString& extension);
 
 // The most recent file first, at most kRecentFilesCapacity names.
 class TRecentFiles {

@@ -47,6 +47,8 @@ constexpr int kTopPanelHeight = 28;
 constexpr int kLevelBoxWidth = 65;
 constexpr int kZoomBoxWidth = 57;
 constexpr int kLanguageBoxWidth = 11;
+// Rows the chart scrolls per notch of the mouse wheel.
+constexpr int kWheelRows = 3;
 
 QString text_of(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -244,7 +246,7 @@ void TMainform::build_tool_bar() {
     cbxzoom_ = new QComboBox(tool_bar_);
     cbxzoom_->setObjectName(QStringLiteral("cbxzoom"));
     cbxzoom_->setFixedWidth(kZoomBoxWidth);
-    cbxzoom_->addItems({QStringLiteral("BIG"), QStringLiteral("SMALL")});
+    cbxzoom_->addItems({QStringLiteral("BIG"), QStringLiteral("SMALL"), QStringLiteral("TEXT")});
     cbxzoom_->setCurrentIndex(kModeBig);
     cbxzoom_->setToolTip(QStringLiteral("Display Mode"));
     cbxzoom_->setFocusPolicy(Qt::ClickFocus);
@@ -341,8 +343,22 @@ bool TMainform::eventFilter(QObject* watched, QEvent* event) {
     if (wakes_idle_update(type)) schedule_idle_update();
     if (mirtgrid1_ && watched == mirtgrid1_->viewport()) {
         if (type == QEvent::Wheel) {
-            const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-            if (delta != 0) wheel_over_grid(delta < 0 ? 1 : -1);
+            const auto* wheel = static_cast<QWheelEvent*>(event);
+            // Whole notches of 120; a fine-grained wheel adds up to them.
+            wheel_delta_ += wheel->angleDelta().y();
+            const int notches = wheel_delta_ / 120;
+            wheel_delta_ -= notches * 120;
+            if (notches == 0) return true;
+            if (wheel->modifiers() & Qt::ControlModifier) {
+                for (int i = 0; i < std::abs(notches); ++i) {
+                    if (notches > 0)
+                        mirtgrid1_->zoom_in();
+                    else
+                        mirtgrid1_->zoom_out();
+                }
+            } else {
+                wheel_over_grid(-notches * kWheelRows);
+            }
             return true;
         }
         if (type == QEvent::MouseButtonPress) linker_->grid_mouse_pressed();
@@ -383,7 +399,9 @@ chart::tmirtgrid& TMainform::flowchart_grid() {
 
 void TMainform::show_flowchart_panel() {
     mirtpanel1_->set_expanded(true);
-    mirtpanel1_->ensure_width(display_mode_ == kModeSmall ? kSmallModeMinWidth : kBigModeMinWidth);
+    mirtpanel1_->ensure_width(display_mode_ == kModeSmall  ? kSmallModeMinWidth
+                              : display_mode_ == kModeText ? kTextModeMinWidth
+                                                           : kBigModeMinWidth);
 }
 
 void TMainform::set_status_text(int panel, const QString& text) {

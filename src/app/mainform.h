@@ -44,7 +44,8 @@ class QToolBar;
 
 namespace corvanta::chart {
 class tmirtgrid;
-}
+enum class PictureFormat;
+} // namespace corvanta::chart
 
 namespace corvanta::app {
 
@@ -67,10 +68,13 @@ inline constexpr char kHomePage[] = "https://corvanta.example/";
 // Display modes: the items of the display-mode box.
 inline constexpr int kModeBig = 0;
 inline constexpr int kModeSmall = 1;
+inline constexpr int kModeText = 2;
 
 // Widths the flowchart panel is given when it is shown.
 inline constexpr int kSmallModeMinWidth = 150;
 inline constexpr int kBigModeMinWidth = 200;
+// The text mode's shapes hold a line of code each.
+inline constexpr int kTextModeMinWidth = 360;
 inline constexpr int kSampleSmallWidth = 150;
 inline constexpr int kSampleBigWidth = 250;
 inline constexpr int kClassPanelMinWidth = 150;
@@ -168,7 +172,9 @@ class TMainform : public QMainWindow, public ChartWindow {
     void show_line_numbers(bool on);
     void insert_date();
     void export_bitmap();
-    void wheel_over_grid(int steps_down);
+    void export_svg();
+    // Moves the grid's top row by `rows`, never past the chart.
+    void wheel_over_grid(int rows);
     void about();
     // Asks before a file is overwritten; yes without asking for a new name.
     bool overwrite_question(const QString& file_name);
@@ -237,10 +243,17 @@ class TMainform : public QMainWindow, public ChartWindow {
     TMySynEdit* open_file(const QString& file_name, int choice, bool remember);
     void classify_document(TMySynEdit& doc, bool stale);
     void mark_tab_changed(TMySynEdit* doc);
+    void modification_changed(TMySynEdit* doc, bool modified);
+    bool any_document_modified() const;
     void set_tab_caption(TMySynEdit* doc, const QString& caption);
     void add_recent_file(const QString& file_name);
     void close_tab(TMySynEdit* doc);
     std::optional<QString> ask_save_name(TMySynEdit* doc);
+
+    // Asks for a file name (proposing the chart's with `extension`) and writes
+    // the chart there in the format `format_of` picks for the chosen name.
+    void export_chart(const QString& caption, const QString& extension, const QString& filter,
+                      chart::PictureFormat (*format_of)(const QString&));
 
     void open_help_page(const QString& page);
     QString dialog_filter() const;
@@ -299,7 +312,7 @@ class TMainform : public QMainWindow, public ChartWindow {
     int building_ = 0; // > 0 while tabs are added or removed by the window itself
     bool first_shown_ = false;
     bool idle_pending_ = false;
-    bool save_all_enabled_ = false;
+    int wheel_delta_ = 0; // wheel turns of less than a notch, kept until they add up
 };
 
 } // namespace corvanta::app

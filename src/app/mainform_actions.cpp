@@ -222,6 +222,7 @@ void TMainform::install_handlers() {
              set_display_mode(tag);
          }},
         {QStringLiteral("ac_bmp"), [this](int) { export_bitmap(); }},
+        {QStringLiteral("ac_svg"), [this](int) { export_svg(); }},
         {QStringLiteral("ac_help"), [this](int) { open_help_page(QStringLiteral("index.htm")); }},
         {QStringLiteral("ac_sample"), [this](int) { display_sample(); }},
         {QStringLiteral("ac_feedback"),

@@ -20,11 +20,26 @@ namespace corvanta::app {
 
 namespace {
 
-constexpr char kBitmapFilter[] = "Bitmap files (*.bmp)|*.bmp";
+constexpr char kBitmapFilter[] = "Bitmap files (*.bmp)|*.bmp|PNG files (*.png)|*.png";
+constexpr char kSvgFilter[] = "SVG drawings (*.svg)|*.svg";
 constexpr char kHelpFolder[] = "help/";
 
 chart::DisplayMode mode_of(int mode) {
-    return mode == kModeSmall ? chart::DisplayMode::small : chart::DisplayMode::large;
+    switch (mode) {
+    case kModeSmall:
+        return chart::DisplayMode::small;
+    case kModeText:
+        return chart::DisplayMode::text;
+    default:
+        return chart::DisplayMode::large;
+    }
+}
+
+// The picture format of a bitmap export's file: PNG for a ".png" name, else BMP.
+chart::PictureFormat raster_format(const QString& file_name) {
+    return file_name.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)
+               ? chart::PictureFormat::png
+               : chart::PictureFormat::bmp;
 }
 
 } // namespace
@@ -33,7 +48,7 @@ chart::DisplayMode mode_of(int mode) {
 // Display mode, language, panels
 
 void TMainform::set_display_mode(int mode) {
-    display_mode_ = mode == kModeSmall ? kModeSmall : kModeBig;
+    display_mode_ = mode == kModeSmall || mode == kModeText ? mode : kModeBig;
     {
         const QSignalBlocker quiet(cbxzoom_);
         cbxzoom_->setCurrentIndex(display_mode_);
@@ -94,33 +109,42 @@ void TMainform::insert_date() {
 // Bitmap export
 
 void TMainform::export_bitmap() {
+    export_chart(QStringLiteral("Export flowchart as Bitmap"), QStringLiteral(".bmp"),
+                 QLatin1String(kBitmapFilter), raster_format);
+}
+
+void TMainform::export_svg() {
+    export_chart(QStringLiteral("Export flowchart as SVG"), QStringLiteral(".svg"),
+                 QLatin1String(kSvgFilter),
+                 [](const QString&) { return chart::PictureFormat::svg; });
+}
+
+void TMainform::export_chart(const QString& caption, const QString& extension,
+                             const QString& filter,
+                             chart::PictureFormat (*format_of)(const QString&)) {
     TMySynEdit* doc = active_document();
     // A new document has no file name yet: its tab caption stands in.
     QString base = doc->fileName;
     if (base.isEmpty()) base = tab_caption(doc).remove(QStringLiteral(" *"));
     const std::optional<QString> name =
-        dialogs_.save_file(this, QStringLiteral("Export flowchart as Bitmap"),
-                           bitmap_export_name(base, doc->level), QLatin1String(kBitmapFilter));
+        dialogs_.save_file(this, caption, chart_export_name(base, doc->level, extension), filter);
     if (!name || name->isEmpty()) return;
     if (!overwrite_question(*name)) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const chart::ExportResult result = mirtgrid1_->export_bitmap(*name);
+    const chart::ExportResult result = mirtgrid1_->export_picture(*name, format_of(*name));
     QApplication::restoreOverrideCursor();
     if (result.status == chart::ExportStatus::failed)
         show_message(QStringLiteral("Cannot write %1: %2").arg(*name, result.error));
+    else if (result.status == chart::ExportStatus::skipped)
+        show_message(QStringLiteral("There is no flowchart to export."));
 }
 
 // ---------------------------------------------------------------------------
-// The grid's mouse wheel: one row at a time, never past the chart.
+// The grid's mouse wheel: whole rows, never past the chart.
 
-void TMainform::wheel_over_grid(int steps_down) {
-    chart::tmirtgrid& grid = *mirtgrid1_;
-    const int top = grid.top_row();
-    if (steps_down > 0) {
-        if (top + grid.visible_row_count() < grid.row_count()) grid.set_top_row(top + 1);
-    } else if (steps_down < 0 && top > 0) {
-        grid.set_top_row(top - 1);
-    }
+void TMainform::wheel_over_grid(int rows) {
+    // The scroll range ends where the last row is in view.
+    mirtgrid1_->set_top_row(mirtgrid1_->top_row() + rows);
 }
 
 // ---------------------------------------------------------------------------

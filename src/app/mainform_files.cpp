@@ -49,6 +49,8 @@ TMySynEdit* TMainform::create_document_editor() {
     doc->set_line_numbers_visible(action("ShowLineNo")->isChecked());
     doc->setMarginSensitivity(0, true);
     connect(doc, &TMySynEdit::documentChanged, this, &TMainform::mark_tab_changed);
+    connect(doc, &QsciScintilla::modificationChanged, this,
+            [this, doc](bool modified) { modification_changed(doc, modified); });
     connect(doc, &TMySynEdit::textClicked, this, [this] { linker_->function_detection(); });
     connect(doc, &TMySynEdit::textDoubleClicked, this, &TMainform::toggle_flowchart_panel);
     connect(doc, &QsciScintilla::marginClicked, this,
@@ -81,6 +83,25 @@ void TMainform::paste_in_new_editor() {
 void TMainform::mark_tab_changed(TMySynEdit* doc) {
     set_tab_caption(doc, TMySynEdit::starred_caption(tab_caption(doc)));
     schedule_idle_update();
+}
+
+void TMainform::modification_changed(TMySynEdit* doc, bool modified) {
+    // The star follows the text: undoing every edit brings back what was
+    // saved, and the star goes (the idle update disables Save); a redo from
+    // there brings it back.
+    QString caption = tab_caption(doc);
+    if (modified)
+        caption = TMySynEdit::starred_caption(caption);
+    else if (caption.endsWith(QStringLiteral(" *")))
+        caption.chop(2);
+    set_tab_caption(doc, caption);
+    schedule_idle_update();
+}
+
+bool TMainform::any_document_modified() const {
+    for (int i = 0; i < document_count(); ++i)
+        if (document_at(i)->isModified()) return true;
+    return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -128,8 +149,8 @@ TMySynEdit* TMainform::open_file(const QString& file_name, int choice, bool reme
         doc->fileName = path;
         set_tab_caption(doc, file_title(path));
         const QByteArray name = path.toUtf8();
-        doc->set_language(
-            flow::language_of_filter_entry(choice, std::string_view(name.constData(), name.size())));
+        doc->set_language(flow::language_of_filter_entry(
+            choice, std::string_view(name.constData(), name.size())));
         doc->load_text(file->text);
         formats_[doc] = file->format;
     }
@@ -225,8 +246,7 @@ void TMainform::save_all() {
         if (doc->isModified()) save(doc);
         left = left || doc->isModified();
     }
-    if (!left) save_all_enabled_ = false;
-    enable("filesaveall", save_all_enabled_);
+    enable("filesaveall", left);
 }
 
 // ---------------------------------------------------------------------------
@@ -278,6 +298,8 @@ void TMainform::display_sample() {
     }
     if (display_mode_ == kModeSmall)
         mirtpanel1_->ensure_width(kSampleSmallWidth);
+    else if (display_mode_ == kModeText)
+        mirtpanel1_->ensure_width(kTextModeMinWidth);
     else
         mirtpanel1_->ensure_width(kSampleBigWidth);
 }

@@ -10,6 +10,7 @@
 #include "app/mainform.h"
 #include "app/mysynedit.h"
 #include "app/sidepanel.h"
+#include "chartview/mirtgrid.h"
 
 namespace corvanta::app {
 
@@ -42,10 +43,8 @@ void TMainform::idle_update() {
 
     const bool modified = has && doc->isModified();
     enable("filesave", modified);
-    // Save All stays enabled once a modified document was seen; only Save All
-    // itself turns it off, when it leaves nothing modified.
-    if (modified) save_all_enabled_ = true;
-    enable("filesaveall", save_all_enabled_);
+    // Save All while any document has unsaved changes, whichever tab is active.
+    enable("filesaveall", any_document_modified());
 
     if ((!has || !doc->isCppFile) && mirtpanel3_->expanded()) mirtpanel3_->set_expanded(false);
 
@@ -57,11 +56,14 @@ void TMainform::idle_update() {
         action("Mark_start")->setChecked(linker_->is_marked(kBeginMark));
         action("Mark_end")->setChecked(linker_->is_marked(kEndMark));
         const bool marked = linker_->is_marked(kBeginMark) && linker_->is_marked(kEndMark);
-        enable("ac_bmp", marked);
+        // The picture exports write the chart on the grid: none without one.
+        const bool charted = marked && mirtgrid1_->has_chart();
+        enable("ac_bmp", charted);
+        enable("ac_svg", charted);
         enable("ac_visio", marked);
     } else {
         for (std::string_view name :
-             {"ac_parsesel", "ac_prhighlight", "ac_hlrelate", "ac_bmp", "ac_visio"})
+             {"ac_parsesel", "ac_prhighlight", "ac_hlrelate", "ac_bmp", "ac_svg", "ac_visio"})
             enable(name, false);
         enable("ac_copyhighlight", linker_->can_copy_highlighted_code());
     }

@@ -13,6 +13,20 @@ namespace corvanta::app {
 
 namespace {
 
+// The chart driver finds the level entries of the flowchart pop-up by position.
+constexpr bool level_entries_in_place() {
+    const auto& popup = menu_entries::kFlowchartPopup;
+    if (popup.size() != std::size_t(kLastLevelEntry) + 1) return false;
+    if (popup[kFirstLevelEntry].action != "ac_layer" || popup[kFirstLevelEntry].tag != kLevelAll)
+        return false;
+    for (int p = kFirstLevelEntry + 2; p <= kLastLevelEntry; ++p)
+        if (popup[std::size_t(p)].action != "ac_layer" ||
+            popup[std::size_t(p)].tag != p - kFirstLevelEntry)
+            return false;
+    return true;
+}
+static_assert(level_entries_in_place(), "the level entries of the flowchart pop-up moved");
+
 QString text_of(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }

@@ -84,7 +84,23 @@ RowSpan highlight_row(const BlockGeometry& block, int line) {
 }
 
 std::int64_t caret_position(std::string_view text, int caret_col, int caret_line) {
-    return line_start_position(text, caret_line) + caret_col - 1;
+    const std::int64_t length = static_cast<std::int64_t>(text.size());
+    if (caret_line < 1) return length; // no line of the text: the walk runs to its end
+    const std::int64_t at =
+        caret_line <= 1 ? caret_col : line_start_position(text, caret_line) + caret_col;
+    return std::clamp<std::int64_t>(at, 0, length);
+}
+
+ErrorBlock error_block(std::string_view code, std::int64_t err_pos, std::int64_t err_len) {
+    std::int64_t last = static_cast<std::int64_t>(code.size());
+    while (last > 0 && static_cast<unsigned char>(code[static_cast<std::size_t>(last - 1)]) <= ' ')
+        --last;
+    last = std::max<std::int64_t>(last, 1);
+    ErrorBlock block;
+    block.start = std::clamp<std::int64_t>(err_pos, 1, last);
+    block.end =
+        std::clamp<std::int64_t>(err_pos + std::max<std::int64_t>(err_len, 0), block.start, last);
+    return block;
 }
 
 std::string_view text_at(std::string_view text, std::int64_t start, std::int64_t count) {

@@ -60,10 +60,23 @@ struct RowSpan {
 // after column 1; the end line always stops before the end column.
 RowSpan highlight_row(const BlockGeometry& block, int line);
 
-// The position of the character just after a caret at (column, line): the start
-// of the line plus the caret column minus one. Columns past the end of the line
-// give positions past it, as the caret may stand there.
+// The position a caret at (column, line) stands for when the flowchart is asked
+// for its cell: the caret column on line 1, the line's start plus the caret
+// column on a later line, never past the end of the text. The walk that
+// defines it counts the columns of the caret's line from the line's first
+// position and the line feeds of the lines before it; a column past the end
+// of its line runs on into the text after it.
 std::int64_t caret_position(std::string_view text, int caret_col, int caret_line);
+
+// Where a parse error is shown: positions `err_pos` up to `err_pos` + `err_len`
+// of `code` (1-based, inclusive), moved onto existing text. An error at or past
+// the end of the code (after its last character that is not a blank or a line
+// break) marks that last character; a block never starts before position 1.
+struct ErrorBlock {
+    std::int64_t start = 1;
+    std::int64_t end = 1;
+};
+ErrorBlock error_block(std::string_view code, std::int64_t err_pos, std::int64_t err_len);
 
 // `count` characters from the 1-based position `start`, cut to the text.
 std::string_view text_at(std::string_view text, std::int64_t start, std::int64_t count);

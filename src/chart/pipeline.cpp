@@ -41,7 +41,9 @@ Chart ChartPipeline::chart(std::string_view code, int language, int level_index)
     Chart c;
     c.parser_slot = flow::chart_slot_of(language);
     c.has_parser = parse(c.parser_slot, code, c.parse);
-    if (c.has_parser) c.layout = lay_out(c.parse.xmls, c.parser_slot, level_index);
+    if (c.has_parser)
+        c.layout = lay_out(c.parse.xmls, c.parser_slot,
+                           level_after_parse(c.parse.success != 0, level_index));
     return c;
 }
 

@@ -34,6 +34,13 @@ struct Chart {
     Layout layout;
 };
 
+// The level index a parse's flow structure is laid out at. A failed parse leaves
+// the constructs it was in unclosed, and a collapsed level would drop them with
+// everything inside, so its partial chart is drawn with every level open.
+constexpr int level_after_parse(bool parsed, int requested_level_index) {
+    return parsed ? requested_level_index : 0;
+}
+
 class ChartPipeline {
   public:
     ChartPipeline();
@@ -55,7 +62,7 @@ class ChartPipeline {
     Layout lay_out(std::string_view xmls, int slot, int level_index);
 
     // The whole way for code of a language (General is charted with the
-    // C-family parser).
+    // C-family parser); a failed parse is laid out with every level open.
     Chart chart(std::string_view code, int language, int level_index);
 
   private:

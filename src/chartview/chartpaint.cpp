@@ -4,7 +4,10 @@
 #include <QDebug>
 #include <QImageReader>
 #include <QPainter>
+
+#include "chartview/pictures/shape_pictures.h"
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -66,11 +69,11 @@ void paint_cell_frame(QPainter& painter, const QRect& rect, const QColor& colour
     painter.fillRect(QRect(rect.right() - thick + 1, rect.top(), thick, h), colour);
 }
 
-namespace {
-
 bool is_caption_shape(const QString& shape) {
     return shape == QLatin1String("p_label") || shape == QLatin1String("p_goto");
 }
+
+namespace {
 
 void paint_caption(QPainter& painter, const QRect& rect, const QString& text,
                    const CaptionStyle& style) {
@@ -89,6 +92,19 @@ void paint_caption(QPainter& painter, const QRect& rect, const QString& text,
 bool paint_chart_cell(QPainter& painter, const QRect& rect, int column, int row,
                       const QString& shape, const CellPainting& how) {
     if (shape.isEmpty()) return true;
+    if ((how.small || !is_caption_shape(shape)) && how.vector) {
+        const QByteArray name = shape.toLatin1();
+        const std::optional<ShapeInfo> info =
+            find_shape(std::string_view(name.data(), name.size()));
+        if (!info) return false;
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(rect.topLeft());
+        paint_shape(painter, picture_geometry(how.small ? DisplayMode::small : DisplayMode::large),
+                    *info, {info->arms});
+        painter.restore();
+        return true;
+    }
     if (how.small || !is_caption_shape(shape)) {
         const QImage* image = how.pictures ? how.pictures->picture(how.folder, shape) : nullptr;
         if (!image) return false;
@@ -126,8 +142,15 @@ QImage to_indexed8(const QImage& image) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     const std::vector<QRgb> palette = most_frequent_colours(rgb, 256);
     const QList<QRgb> table(palette.begin(), palette.end());
-    return rgb.convertToFormat(QImage::Format_Indexed8, table,
-                               Qt::ThresholdDither | Qt::AvoidDither);
+    QImage indexed =
+        rgb.convertToFormat(QImage::Format_Indexed8, table, Qt::ThresholdDither | Qt::AvoidDither);
+    // The bytes that pad each row to four are written to the file as they are:
+    // zeroed, the same picture always gives the same file.
+    const qsizetype pad = indexed.bytesPerLine() - indexed.width();
+    if (pad > 0)
+        for (int y = 0; y < indexed.height(); ++y)
+            std::memset(indexed.scanLine(y) + indexed.width(), 0, std::size_t(pad));
+    return indexed;
 }
 
 } // namespace corvanta::chart

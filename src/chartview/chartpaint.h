@@ -1,6 +1,6 @@
-// Painting flowchart cells: the picture folders and cell sizes of the two display
+// Painting flowchart cells: the picture folders and cell sizes of the display
 // modes, the picture store, the label-caption lookup, the one cell-painting routine
-// that the grid view and the bitmap export share, and the 8-bit conversion.
+// that the grid view and the exports share, and the 8-bit conversion.
 #pragma once
 
 #include <QColor>
@@ -16,7 +16,9 @@ class QPainter;
 
 namespace corvanta::chart {
 
-enum class DisplayMode { large, small };
+// BIG and SMALL paint the shape pictures; TEXT draws the shapes with their code
+// in them, in columns and rows sized to that code.
+enum class DisplayMode { large, small, text };
 
 struct CellSize {
     int width;
@@ -25,16 +27,31 @@ struct CellSize {
 
 inline constexpr CellSize kLargeCell{65, 33};
 inline constexpr CellSize kSmallCell{27, 21};
+// The text mode's cells without text: columns wide enough for a branch label
+// beside a line, rows high enough for an arrow. Cells with text grow to it.
+inline constexpr CellSize kTextCell{57, 23};
 
 constexpr CellSize cell_size(DisplayMode mode) {
-    return mode == DisplayMode::small ? kSmallCell : kLargeCell;
+    switch (mode) {
+    case DisplayMode::small:
+        return kSmallCell;
+    case DisplayMode::text:
+        return kTextCell;
+    case DisplayMode::large:
+        break;
+    }
+    return kLargeCell;
 }
+
+// The file formats a whole chart can be written in.
+enum class PictureFormat { bmp, png, svg };
 
 // Folder names below the application folder, one per display mode.
 inline constexpr char kLargeFolder[] = "photo1";
 inline constexpr char kSmallFolder[] = "photo2";
 
-// The picture folder of a mode below `app_dir`, ending with '/'.
+// The picture folder of a mode below `app_dir`, ending with '/'. The text mode
+// draws its shapes itself and keeps the large mode's folder.
 QString picture_folder(const QString& app_dir, DisplayMode mode);
 // The picture folder of a mode beside the running program.
 QString picture_folder(DisplayMode mode);
@@ -76,11 +93,16 @@ struct CellPainting {
     QString label_list;
     CaptionStyle caption;
     PictureStore* pictures = nullptr;
+    bool vector = false; // draws the shape as the picture shows it instead of the picture
 };
 
-// Paints the shape `shape` of cell (column, row) into `rect`: the stretched picture,
-// or in large mode for label and goto cells the framed caption. Returns false when
-// the picture was needed but could not be read.
+// True for the shapes that the large mode shows as their caption.
+bool is_caption_shape(const QString& shape);
+
+// Paints the shape `shape` of cell (column, row) into `rect`: the stretched picture
+// (or the same drawn as outlines and text), or in large mode for label and goto
+// cells the framed caption, with `rect` then being the caption's room. Returns
+// false when the picture was needed but could not be read.
 bool paint_chart_cell(QPainter& painter, const QRect& rect, int column, int row,
                       const QString& shape, const CellPainting& how);
 

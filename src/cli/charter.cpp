@@ -18,10 +18,11 @@ constexpr std::string_view kUsage =
     "  --language NAME   language name (\"C/C++\", \"Java\", \"Visual C#\", ...) or index 0..13;\n"
     "                    default: guessed from the file name (standard input: C/C++)\n"
     "  --lines B-E       chart whole lines B..E (1-based, inclusive); default: the whole text\n"
-    "  --emit FORMAT     script (default), xmls, a picture: bmp, png, or for Visio:\n"
+    "  --emit FORMAT     script (default), xmls, a picture: bmp, png, svg, or for Visio:\n"
     "                    vlists, vgeometry, vsdx\n"
     "  --level all|N     expansion level (default all)\n"
-    "  --small           small display mode for pictures\n"
+    "  --mode MODE       display mode of pictures: big (default), small, text\n"
+    "  --small           the same as --mode small\n"
     "  --stencil FILE    the .vssx stencil of vsdx (default: rvk.vssx beside the program)\n"
     "  --template FILE   the .vsdx drawing vsdx starts from (default: rvk.vsdx there)\n"
     "  -o FILE           write to FILE instead of standard output\n"
@@ -36,12 +37,28 @@ struct Options {
     std::optional<std::pair<int, int>> lines;
     std::string emit = "script";
     int level_index = 0;
-    bool small = false;
+    ChartMode mode = ChartMode::big;
     std::string output;
     RoutineOptions routines;
     std::string stencil;
     std::string template_file;
 };
+
+struct ModeName {
+    std::string_view name;
+    ChartMode mode;
+};
+constexpr ModeName kModes[] = {
+    {"big", ChartMode::big},
+    {"small", ChartMode::small},
+    {"text", ChartMode::text},
+};
+
+std::optional<ChartMode> mode_from_name(std::string_view name) {
+    for (const ModeName& m : kModes)
+        if (m.name == name) return m.mode;
+    return std::nullopt;
+}
 
 std::optional<std::pair<int, int>> parse_line_range(std::string_view s) {
     const std::size_t dash = s.find('-');
@@ -78,8 +95,12 @@ Options parse_options(const std::vector<std::string>& args) {
                 if (!n || *n < 1) throw UsageError{"--level takes 'all' or a number >= 1"};
                 o.level_index = *n + 1;
             }
+        } else if (a == "--mode") {
+            const std::optional<ChartMode> mode = mode_from_name(value());
+            if (!mode) throw UsageError{"--mode takes big, small or text"};
+            o.mode = *mode;
         } else if (a == "--small") {
-            o.small = true;
+            o.mode = ChartMode::small;
         } else if (a == "-o") {
             o.output = value();
         } else if (a == "--at") {
@@ -119,7 +140,7 @@ Options parse_options(const std::vector<std::string>& args) {
     o.routines.file = o.file;
     o.routines.output = o.output;
     o.routines.level_index = o.level_index;
-    o.routines.small = o.small;
+    o.routines.mode = o.mode;
     o.routines.stencil = o.stencil;
     o.routines.template_file = o.template_file;
     return o;
@@ -209,7 +230,7 @@ int run_charter(const std::vector<std::string>& args, const std::vector<Emitter>
     chart::Chart chart = pipeline.chart(cut.code, language, opt.level_index);
     const flow::parser_result& result = chart.parse;
     ChartInput input{std::move(cut.code), result.xmls,  std::move(chart.layout.script),
-                     slot,                opt.level_index, opt.small,
+                     slot,                opt.level_index, opt.mode,
                      doc,                 cut.offset,      opt.stencil,
                      opt.template_file};
     std::string produced;

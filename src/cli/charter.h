@@ -10,6 +10,9 @@
 
 namespace corvanta::cli {
 
+// The display mode pictures are drawn in: BIG, SMALL or TEXT (code in the shapes).
+enum class ChartMode { big, small, text };
+
 // What an output format gets to work from.
 struct ChartInput {
     std::string code;   // the charted code (lines joined with CR LF)
@@ -18,7 +21,7 @@ struct ChartInput {
                         // when the flow structure does not start with a block
     int parser_slot = 0;
     int level_index = 0; // 0 all levels, n + 1 expansion level n
-    bool small = false;  // small display mode
+    ChartMode mode = ChartMode::big;
     std::string document;        // the whole document text the code was cut from
     std::int64_t code_offset = 0; // characters of the document before the code
     std::string stencil;          // Visio stencil and template; empty: the program's own

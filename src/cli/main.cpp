@@ -12,9 +12,12 @@ namespace {
 corvanta::cli::EmitFunction picture(corvanta::chart::PictureFormat format) {
     return [format](const corvanta::cli::ChartInput& in, std::string& bytes, std::string& error) {
         using corvanta::chart::DisplayMode;
-        return corvanta::chart::encode_chart_picture(
-            in.script, in.code, in.small ? DisplayMode::small : DisplayMode::large, format, bytes,
-            error);
+        using corvanta::cli::ChartMode;
+        const DisplayMode mode = in.mode == ChartMode::small  ? DisplayMode::small
+                                 : in.mode == ChartMode::text ? DisplayMode::text
+                                                              : DisplayMode::large;
+        return corvanta::chart::encode_chart_picture(in.script, in.code, mode, format, bytes,
+                                                     error);
     };
 }
 
@@ -28,6 +31,7 @@ int main(int argc, char** argv) {
 #ifdef CORVANTA_WITH_PICTURES
     pictures.push_back({"bmp", picture(corvanta::chart::PictureFormat::bmp)});
     pictures.push_back({"png", picture(corvanta::chart::PictureFormat::png)});
+    pictures.push_back({"svg", picture(corvanta::chart::PictureFormat::svg)});
 #endif
     return corvanta::cli::run_charter(args, pictures, std::cin, std::cout, std::cerr);
 }

@@ -109,7 +109,7 @@ Charted chart_routine(const Routine& r, std::string_view doc, int language,
     chart::Chart chart = pipeline.chart(cut->code, language, opt.level_index);
     const flow::parser_result& result = chart.parse;
     const ChartInput input{cut->code,   result.xmls,       std::move(chart.layout.script),
-                           chart.parser_slot, opt.level_index, opt.small,
+                           chart.parser_slot, opt.level_index, opt.mode,
                            std::string(doc), cut->offset, opt.stencil,
                            opt.template_file};
     if (!emitter.emit(input, c.bytes, c.emit_error) && c.emit_error.empty())

@@ -27,7 +27,7 @@ struct RoutineOptions {
     bool list = false;     // --list
     std::string output;    // -o: a file, or the folder with --all
     int level_index = 0;
-    bool small = false;
+    ChartMode mode = ChartMode::big;
     std::string stencil; // Visio stencil and template; empty: the program's own
     std::string template_file;
 };

@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "chart/pipeline.h"
 #include "fake_window.h"
+#include "flow/languages.h"
 #include "flow/tsparser.h"
 
 namespace corvanta::app {
@@ -57,8 +59,8 @@ TEST_F(Driver, RefreshClampsTheLevelToTheDepthOfTheCode) {
     EXPECT_EQ(rig_.window.level_current, 3);
     // Pop-up entries: "Expand All" and levels 1..2 visible, level 2 checked.
     for (int p = kFirstLevelEntry; p <= kLastLevelEntry; ++p) {
-        EXPECT_EQ(rig_.window.entries.at(p).first, p <= 12) << p;
-        EXPECT_EQ(rig_.window.entries.at(p).second, p == 12) << p;
+        EXPECT_EQ(rig_.window.entries.at(p).first, p <= kFirstLevelEntry + 3) << p;
+        EXPECT_EQ(rig_.window.entries.at(p).second, p == kFirstLevelEntry + 3) << p;
     }
     // Refresh keeps a level that exists.
     rig_.deal.chart_request(2);
@@ -118,32 +120,62 @@ TEST_F(Driver, InvalidSelectedRangeIsIgnored) {
     }
 }
 
-TEST_F(Driver, ParseErrorIsReportedAndItsCodeHighlighted) {
-    rig_.load("int f()\n{\n  do x(); y\n}", 2, 4);
+TEST_F(Driver, ParseErrorIsReportedWithItsPlaceAndItsCodeHighlighted) {
+    struct Case {
+        std::string_view text;
+        int end_mark;
+        const char* place; // what the message adds to the parser's words
+        BlockGeometry block;
+    };
+    const Case cases[] = {
+        // "do" without "while": the parser points after "y", where "while" belongs.
+        {"int f()\n{\n  do x(); y\n}", 4, " (line 3, column 12)", {12, 3, 2, 4}},
+        // The code ends inside a statement: the error lies past its last
+        // character, so the last character is marked, not the empty line below.
+        {"int f()\n{\n  a = 1;\n  b\n\n", 6, " (line 4, column 3)", {3, 4, 4, 4}},
+    };
+    for (const Case& c : cases) {
+        rig_.window.messages.clear();
+        rig_.load(c.text, 2, c.end_mark);
+        rig_.deal.chart_request();
+        // What the parser says about this code, asked directly.
+        flow::parser_result expected;
+        ASSERT_FALSE(rig_.data.parser(3)->parse(expected, rig_.doc.code)) << c.text;
+        const QString message = QString::fromStdString(expected.message) + QLatin1String(c.place);
+        ASSERT_EQ(rig_.window.messages.size(), 1u);
+        EXPECT_EQ(rig_.window.messages[0].toStdString(),
+                  ("There are errors.\r\n" + message).toStdString());
+        EXPECT_EQ(rig_.window.status[kStatusMessage].toStdString(), (" " + message).toStdString());
+        EXPECT_EQ(rig_.doc.highlight_geometry().start_col, c.block.start_col) << c.text;
+        EXPECT_EQ(rig_.doc.highlight_geometry().start_line, c.block.start_line) << c.text;
+        EXPECT_EQ(rig_.doc.highlight_geometry().end_col, c.block.end_col) << c.text;
+        EXPECT_EQ(rig_.doc.highlight_geometry().end_line, c.block.end_line) << c.text;
+        EXPECT_EQ(rig_.doc.caret_y(), c.block.start_line);
+        EXPECT_EQ(rig_.doc.caret_x(), c.block.start_col);
+    }
+}
+
+TEST_F(Driver, PartialChartOfAFailedParseIsTheChartersAndIsKept) {
+    // The parser stops inside the branch; a collapsed level would lose the
+    // branch, so the partial chart is drawn with every level open, as the
+    // command-line charter draws it.
+    rig_.load("int f()\n{\n  a = 1;\n  if (a) {\n    do { b(); } c();\n  }\n}\n", 2, 7);
+    ASSERT_EQ(rig_.doc.level, 2);
     rig_.deal.chart_request();
-    // What the parser says about this code, asked directly.
-    flow::parser_result expected;
-    ASSERT_FALSE(rig_.data.parser(3)->parse(expected, rig_.doc.code));
     ASSERT_EQ(rig_.window.messages.size(), 1u);
-    EXPECT_EQ(rig_.window.messages[0],
-              QStringLiteral("There are errors.\r\n") + QString::fromStdString(expected.message));
-    EXPECT_EQ(rig_.window.status[kStatusMessage],
-              QStringLiteral(" ") + QString::fromStdString(expected.message));
-    const std::int64_t offset = TDeal::code_offset(rig_.doc);
-    const BlockGeometry g = block_geometry(rig_.doc.document_text(), offset + expected.err_pos,
-                                           offset + expected.err_pos + expected.err_len);
-    EXPECT_EQ(rig_.doc.highlightStartLine, g.start_line);
-    EXPECT_EQ(rig_.doc.highlightStartCol, g.start_col);
-    EXPECT_EQ(rig_.doc.highlightEndLine, g.end_line);
-    EXPECT_EQ(rig_.doc.highlightEndCol, g.end_col);
-    EXPECT_EQ(rig_.doc.caret_y(), g.start_line);
-    EXPECT_EQ(rig_.doc.caret_x(), g.start_col);
-    // The partial chart is shown all the same, and a level change reuses it
-    // without parsing (and complaining) again.
-    EXPECT_TRUE(rig_.cells().contains(QStringLiteral("1,1:p_start")));
-    EXPECT_EQ(rig_.doc.xmls, expected.xmls);
-    rig_.deal.chart_request(kLevelAll);
+    chart::ChartPipeline charter;
+    const chart::Chart expected = charter.chart(rig_.doc.code, flow::lang::cpp, 0);
+    ASSERT_EQ(expected.parse.success, 0);
+    EXPECT_EQ(rig_.doc.xmls, expected.parse.xmls);
+    EXPECT_EQ(rig_.doc.script, expected.layout.script);
+    EXPECT_EQ(rig_.doc.level, kLevelAll);
+    EXPECT_TRUE(rig_.cells().contains(QStringLiteral("2,4:p_if")));
+    EXPECT_TRUE(rig_.cells().contains(QStringLiteral("1,5:P_code")));
+    // A level change reuses the failed parse without parsing (and complaining)
+    // again; a refresh parses again.
+    rig_.deal.chart_request(3);
     EXPECT_EQ(rig_.window.messages.size(), 1u);
+    EXPECT_EQ(rig_.doc.level, 3);
     rig_.deal.chart_request(kLevelRefresh);
     EXPECT_EQ(rig_.window.messages.size(), 2u);
 }

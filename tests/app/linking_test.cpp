@@ -101,8 +101,9 @@ TEST_F(Linking, UserClickOnTheGridRunsTheCellClick) {
 }
 
 TEST_F(Linking, HighlightRelatedPicksTheFirstContainingEntry) {
-    // Code offset 8; the caret at column 11 of line 2 is code position 11, which
-    // lies in all three ranges: the first in script order wins.
+    // Code offset 8; the caret at column 11 of line 2 is code position 12 (the
+    // line starts at 9: 9 + 11 - 8), which lies in all three ranges: the first
+    // in script order wins.
     rig_.load("012345\n  abcdefghijklmnop\nxyz\nend", 2, 4);
     rig_.doc.script = "colcount5rowcount6script99(100,1,p_start,1-2)(100,2,P_code,5-20)"
                       "(100,3,p_if,1-30)(100,4,P_code,10-12)(100,5,p_end,30-30)\x01";

@@ -97,12 +97,64 @@ TEST(Positions, HighlightRows) {
     EXPECT_EQ(highlight_row(BlockGeometry{}, 0).kind, RowHighlight::none);
 }
 
-TEST(Positions, CaretPosition) {
-    EXPECT_EQ(caret_position(kText, 1, 1), 1); // before the first character
+// The rule's own walk over positions 0 .. length - 1 (position p holds the
+// character text[p - 1]; position 0 holds none): a line counter from 1 and a
+// column counter from 0; on the caret's line the columns are counted until the
+// counter equals the caret column, elsewhere the line feeds are counted.
+std::int64_t walk_to_caret(std::string_view text, int caret_col, int caret_line) {
+    int line = 1, col = 0;
+    std::int64_t p = 0;
+    for (; p < static_cast<std::int64_t>(text.size()); ++p) {
+        if (line == caret_line) {
+            if (col == caret_col) break;
+            ++col;
+        } else if (p > 0 && text[static_cast<std::size_t>(p - 1)] == '\n') {
+            ++line;
+        }
+    }
+    return p;
+}
+
+TEST(Positions, CaretPositionFollowsTheWalk) {
+    // Line 1 gives the caret column itself, every later line its start plus the
+    // caret column: the character after the caret's one.
+    EXPECT_EQ(caret_position(kText, 1, 1), 1);
     EXPECT_EQ(caret_position(kText, 3, 1), 3);
-    EXPECT_EQ(caret_position(kText, 1, 3), 8);
-    EXPECT_EQ(caret_position(kText, 4, 3), 11);
-    EXPECT_EQ(caret_position(kText, 9, 1), 9); // past the end of the line
+    EXPECT_EQ(caret_position(kText, 1, 3), 9);
+    EXPECT_EQ(caret_position(kText, 4, 3), 12);
+    const std::string_view texts[] = {kText, "", "x", "\r\n", "ab\r\n\r\n\r\ncd\r\n", "a\nb\nc"};
+    for (std::string_view text : texts) {
+        for (int line = 0; line <= 7; ++line) {
+            for (int col = 0; col <= 12; ++col) {
+                EXPECT_EQ(caret_position(text, col, line), walk_to_caret(text, col, line))
+                    << "line " << line << " column " << col << " of " << text.size() << " chars";
+            }
+        }
+    }
+}
+
+TEST(Positions, ErrorBlockLiesOnTheCode) {
+    // "a;\r\nif x\r\n  \r\n": the last character that is not blank is 'x' at 8.
+    const std::string_view code = "a;\r\nif x\r\n  \r\n";
+    struct Case {
+        std::int64_t pos, len, start, end;
+    };
+    const Case cases[] = {
+        {4, 2, 4, 6},   // inside the code: as the parser said
+        {7, 5, 7, 8},   // running past the end: cut at the last character
+        {15, 0, 8, 8},  // at the end of the text: the last character
+        {400, 3, 8, 8}, // far past it
+        {0, 0, 1, 1},   // before the code
+        {-3, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        const ErrorBlock b = error_block(code, c.pos, c.len);
+        EXPECT_EQ(b.start, c.start) << c.pos;
+        EXPECT_EQ(b.end, c.end) << c.pos;
+    }
+    const ErrorBlock blank = error_block(" \r\n", 3, 0);
+    EXPECT_EQ(blank.start, 1);
+    EXPECT_EQ(blank.end, 1);
 }
 
 TEST(Positions, TextAtCutsToTheText) {

@@ -11,6 +11,7 @@ add_executable(corvanta_window_tests
   ${CMAKE_CURRENT_LIST_DIR}/window_print_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_routines_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_visio_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_charts_test.cpp
 )
 find_package(Qt6 REQUIRED COMPONENTS Test)
 target_link_libraries(corvanta_window_tests PRIVATE corvanta_window_qt Qt6::Test GTest::gtest)

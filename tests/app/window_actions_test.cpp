@@ -63,6 +63,7 @@ const Expected kExpected[] = {
     {"ac_chartonclick", "FlowChart", "Chart the routine under the caret on click", "",
      "Chart the routine under the caret on click", 0},
     {"ac_bmp", "Export", "Export flowchart as Bitmap", "", "Export flowchart as Bitmap", 0},
+    {"ac_svg", "Export", "Export flowchart as SVG", "", "Export flowchart as SVG", 0},
     {"ac_visio", "Export", "Export flowchart to Visio", "", "Export flowchart to Visio", 0},
     {"ac_htm", "Export", "Export Code as HTML", "", "Export Code as HTML", 0},
     {"ac_rtf", "Export", "Export Code as RTF", "", "Export Code as RTF", 0},
@@ -183,7 +184,7 @@ TEST_F(WindowTest, MainMenuEntries) {
           "Highlight related flowchart", "-", "Create or Refresh &flowchart ", "-",
           "Chart the routine under the caret on click"}},
         {QStringLiteral("Exp&ort"),
-         {"Export flowchart to Visio", "Export flowchart as Bitmap", "-",
+         {"Export flowchart to Visio", "Export flowchart as Bitmap", "Export flowchart as SVG", "-",
           "Export SourceCode as RTF", "Export SourceCode as HTML"}},
         {QStringLiteral("&Print"),
          {"Page Setup", "Printer &Setup", "-", "Print Preview", "Print &SourceCode"}},
@@ -202,28 +203,29 @@ TEST_F(WindowTest, MainMenuEntries) {
 
 TEST_F(WindowTest, FlowchartPopupLevelEntriesByPosition) {
     const QList<QAction*> entries = form->flowchart_menu()->actions();
-    ASSERT_EQ(entries.size(), 29);
-    EXPECT_EQ(entries[0]->text(), QStringLiteral("&Big Flowchart Mode"));
-    EXPECT_EQ(entries[1]->text(), QStringLiteral("&Small Flowchart Mode"));
-    EXPECT_EQ(entries[1]->data().toInt(), 1);
-    EXPECT_EQ(entries[3]->text().section(QLatin1Char('\t'), 0, 0),
-              QStringLiteral("&Copy highlighted code"));
-    EXPECT_EQ(entries[9]->text(), QStringLiteral("Expand &All levels"));
-    EXPECT_EQ(entries[9]->data().toInt(), kLevelAll);
-    EXPECT_TRUE(entries[10]->isSeparator());
-    for (int p = 11; p <= 28; ++p) {
+    ASSERT_EQ(entries.size(), 31);
+    EXPECT_EQ(captions(form->flowchart_menu()).mid(0, 12),
+              QStringList({"&Big Flowchart Mode", "&Small Flowchart Mode", "&Text Flowchart Mode",
+                           "-", "&Copy highlighted code", "Parse highlighted co&de", "-",
+                           "Export flowchart to Visio", "Export flowchart as Bitmap",
+                           "Export flowchart as SVG", "-", "Expand &All levels"}));
+    for (int mode : {kModeBig, kModeSmall, kModeText})
+        EXPECT_EQ(entries[mode]->data().toInt(), mode);
+    EXPECT_EQ(entries[kFirstLevelEntry]->data().toInt(), kLevelAll);
+    EXPECT_TRUE(entries[kFirstLevelEntry + 1]->isSeparator());
+    for (int p = kFirstLevelEntry + 2; p <= kLastLevelEntry; ++p) {
         SCOPED_TRACE(p);
         EXPECT_EQ(entries[p]->property("command").toString(), QStringLiteral("ac_layer"));
-        EXPECT_EQ(entries[p]->data().toInt(), p - 9); // expansion level p - 10
-        const int n = p - 10;
+        const int n = p - kFirstLevelEntry - 1; // expansion level n, level index n + 1
+        EXPECT_EQ(entries[p]->data().toInt(), n + 1);
         EXPECT_EQ(entries[p]->text(), n <= 9 ? QStringLiteral("Expand level &%1").arg(n)
                                              : QStringLiteral("Expand level %1").arg(n));
     }
     // The driver shows the entries of the levels the code has.
-    form->set_level_entry(12, false, false);
-    form->set_level_entry(11, true, true);
-    EXPECT_FALSE(entries[12]->isVisible());
-    EXPECT_TRUE(entries[11]->isChecked());
+    form->set_level_entry(kFirstLevelEntry + 3, false, false);
+    form->set_level_entry(kFirstLevelEntry + 2, true, true);
+    EXPECT_FALSE(entries[kFirstLevelEntry + 3]->isVisible());
+    EXPECT_TRUE(entries[kFirstLevelEntry + 2]->isChecked());
 }
 
 TEST_F(WindowTest, EditorPopupBookmarkMenusAndBrowserPopup) {
@@ -260,7 +262,8 @@ TEST_F(WindowTest, ToolBarButtonsAndBoxes) {
                        "paste,|,Redo,Undo,|,Find,Search again,Replace...,|,Export Code as HTML,"
                        "Export Code as RTF,|,Export flowchart as Bitmap,Export Flowchart to "
                        "Visio,|,Create or Refresh flowchart ,|"));
-    EXPECT_EQ(form->zoom_box()->count(), 2);
+    EXPECT_EQ(form->zoom_box()->count(), 3);
+    EXPECT_EQ(form->zoom_box()->itemText(kModeText), QStringLiteral("TEXT"));
     EXPECT_EQ(form->zoom_box()->itemText(1), QStringLiteral("SMALL"));
     EXPECT_EQ(form->zoom_box()->currentIndex(), 0);
     ASSERT_EQ(form->language_box()->count(), 14);

@@ -69,8 +69,12 @@ TEST_F(WindowTest, IdleUpdateEnablesByTheActiveDocument) {
     EXPECT_FALSE(enabled(*form, "ac_bmp")); // both marks are needed
     doc->set_bookmark(kEndMark, 1, 6);
     form->idle_update();
-    EXPECT_TRUE(enabled(*form, "ac_bmp"));
+    EXPECT_FALSE(enabled(*form, "ac_bmp"));     // and a chart on the grid
     EXPECT_TRUE(enabled(*form, "ac_hlrelate")); // the caret line lies between the marks
+    form->deal().chart_request(kLevelRefresh);
+    form->idle_update();
+    EXPECT_TRUE(enabled(*form, "ac_bmp"));
+    EXPECT_TRUE(enabled(*form, "ac_svg"));
 }
 
 TEST_F(WindowTest, SaveAllTurnsItselfOffOnlyWhenNothingIsLeftModified) {
@@ -271,23 +275,36 @@ TEST_F(WindowTest, GutterClickSetsTheLowestFreeBookmarkOrRemovesTheUsersOnes) {
     EXPECT_EQ(doc->bookmark_line(1), 0);
 }
 
-TEST_F(WindowTest, MouseWheelOverTheGridMovesOneRowAndStopsAtTheEnds) {
+TEST_F(WindowTest, MouseWheelScrollsThreeRowsPerNotchAndZoomsWithCtrl) {
     chart::tmirtgrid& grid = form->flowchart_grid();
     grid.reset_cells(5, 400);
     const int visible = grid.visible_row_count();
     ASSERT_LT(visible, 400);
-    const auto wheel = [&](int delta) {
+    const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
         QApplication::sendEvent(grid.viewport(), &event);
     };
     wheel(-120);
-    EXPECT_EQ(grid.top_row(), 1);
-    wheel(120);
+    EXPECT_EQ(grid.top_row(), 3);
+    wheel(-40); // a fine-grained wheel: a notch once a whole one has turned
+    wheel(-40);
+    EXPECT_EQ(grid.top_row(), 3);
+    wheel(-40);
+    EXPECT_EQ(grid.top_row(), 6);
+    wheel(240);
     wheel(120);
     EXPECT_EQ(grid.top_row(), 0);
     for (int i = 0; i < 500; ++i) wheel(-120);
     EXPECT_EQ(grid.top_row() + visible, 400);
+    // With Ctrl the wheel zooms in steps instead, and does not scroll.
+    grid.set_top_row(100);
+    const int top = grid.top_row();
+    wheel(120, Qt::ControlModifier);
+    EXPECT_EQ(grid.zoom_percent(), 110);
+    wheel(-360, Qt::ControlModifier);
+    EXPECT_EQ(grid.zoom_percent(), 80);
+    EXPECT_EQ(grid.top_row(), top);
 }
 
 TEST_F(WindowTest, ShowLineNumberSetsEveryOpenEditor) {

@@ -40,10 +40,19 @@ TEST(Pipeline, ChartsCodeOfALanguage) {
     EXPECT_EQ(c.layout.script, lay_alone(c.parse.xmls, 3, 0));
     // General code is charted by the C-family parser.
     EXPECT_EQ(p.chart("x;", flow::lang::general, 0).parser_slot, flow::kFallbackParserSlot);
-    // A failed parse is laid out as far as it went.
+    // A failed parse is laid out as far as it went, with every level open
+    // whatever level was asked: a collapsed level would drop the branch the
+    // parser never closed.
     const Chart bad = p.chart("a;\r\nif x;", flow::lang::cpp, 0);
     EXPECT_EQ(bad.parse.success, 0);
     EXPECT_FALSE(bad.layout.script.empty());
+    const std::string_view unclosed =
+        "{\r\n  a = 1;\r\n  if (a) {\r\n    do { b(); } c();\r\n  }\r\n}";
+    const Chart at_one = p.chart(unclosed, flow::lang::cpp, 2);
+    EXPECT_EQ(at_one.parse.success, 0);
+    EXPECT_EQ(at_one.layout.level_index, 0);
+    EXPECT_EQ(at_one.layout.script, p.chart(unclosed, flow::lang::cpp, 0).layout.script);
+    EXPECT_NE(at_one.layout.script.find("p_if"), std::string::npos);
 }
 
 TEST(Pipeline, LanguagesWithoutAParserChartNothing) {

@@ -1,7 +1,9 @@
 // Shared helpers of the Qt chart tests.
 #pragma once
 
+#include <QEvent>
 #include <QImage>
+#include <QObject>
 #include <QString>
 
 #include "chartview/chartpaint.h"
@@ -39,5 +41,16 @@ inline bool is_greenish(QRgb c) {
 inline bool is_reddish(QRgb c) {
     return qRed(c) > qGreen(c) + 40 && qRed(c) > qBlue(c) + 40;
 }
+
+// Counts the paint events of the widget it is installed on: what must be
+// painted again is seen to be.
+class PaintCounter : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+    int paints = 0;
+};
 
 } // namespace corvanta::chart::testing

@@ -73,6 +73,36 @@ TEST(Charter, LanguageComesFromTheNameOrTheOption) {
               "<statement>1-1<code/>1-13</statement>16-16\n");
 }
 
+TEST(Charter, DisplayModeReachesThePictureFormats) {
+    ChartMode seen = ChartMode::big;
+    const std::vector<Emitter> probe = {
+        {"probe", [&](const ChartInput& in, std::string& bytes, std::string&) {
+             seen = in.mode;
+             bytes = "drawn";
+             return true;
+         }}};
+    const struct {
+        std::vector<std::string> options;
+        ChartMode mode;
+    } cases[] = {
+        {{}, ChartMode::big},
+        {{"--small"}, ChartMode::small},
+        {{"--mode", "text"}, ChartMode::text},
+        {{"--mode", "small"}, ChartMode::small},
+        {{"--small", "--mode", "big"}, ChartMode::big}, // the last one given holds
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"--emit", "probe", "-"});
+        std::istringstream in("{ a(); }");
+        std::ostringstream out, err;
+        seen = ChartMode::big == c.mode ? ChartMode::text : ChartMode::big;
+        EXPECT_EQ(run_charter(args, probe, in, out, err), 0) << err.str();
+        EXPECT_EQ(seen, c.mode);
+        EXPECT_EQ(out.str(), "drawn");
+    }
+}
+
 TEST(Charter, UsageAndInputErrorsGiveStatusTwo) {
     const std::vector<std::vector<std::string>> bad = {
         {},
@@ -82,6 +112,8 @@ TEST(Charter, UsageAndInputErrorsGiveStatusTwo) {
         {"--language", "Visual FoxPro", "-"}, // parser not built yet
         {"--lines", "5-2", "-"},
         {"--level", "0", "-"},
+        {"--mode", "huge", "-"},
+        {"--mode"},
         {"--bogus", "-"},
         {"/nonexistent/file.cpp"},
         {"a.cpp", "b.cpp"},

@@ -11,7 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "chart/celltext.h"
 #include "chart/pipeline.h"
+#include "chart/script.h"
 #include "flow/cpp2xmls.h"
 #include "flow/cs2xmls.h"
 #include "pascal_check.h"
@@ -48,11 +50,34 @@ class FlowCheck {
             const chart::Layout layout = pipeline_.lay_out(r.xmls, s, level_index);
             if (!layout.script.empty() && layout.script.back() != kEndMark)
                 return where + "script without end mark";
+            if (const std::string why = check_cell_texts(layout.script, code); !why.empty())
+                return where + why;
         }
         return {};
     }
 
   private:
+    // What the text mode and the tool tips read of the code for every shape.
+    static std::string check_cell_texts(const std::string& script, const std::string& code) {
+        const chart::LineIndex lines(code);
+        for (const chart::ScriptEntry& entry : chart::read_script_entries(script)) {
+            const std::optional<chart::ShapeInfo> shape = chart::find_shape(entry.shape);
+            const std::optional<chart::SourceRange> range = chart::parse_range(entry.text);
+            if (!shape || !range) continue;
+            const std::size_t from =
+                std::min<std::size_t>(std::size_t(range->start), code.size() + 1);
+            const std::string_view slice = std::string_view(code).substr(
+                from - (from > 0 ? 1 : 0), std::size_t(range->end - range->start + 1));
+            const chart::CellText text = chart::cell_text(*shape, slice);
+            if (text.lines.size() > chart::kCellTextLines) return "a cell text with too many lines";
+            for (const std::string& line : text.lines)
+                if (line.empty()) return "an empty line in a cell text";
+            if (chart::code_excerpt(code, lines, range->start, range->end, 12).lines.size() > 12)
+                return "a code excerpt with too many lines";
+        }
+        return {};
+    }
+
     // The word-for-word reading doubles its work per nested group; keep it small.
     static bool small_enough_for_reference(const std::string& code) {
         if (code.size() > 300) return false;

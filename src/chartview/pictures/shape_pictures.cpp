@@ -1,34 +1,41 @@
 #include "chartview/pictures/shape_pictures.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QString>
+
+#include <algorithm>
+#include <cmath>
 
 #include "chart/script.h"
 
 namespace corvanta::chart {
 namespace {
 
-// Layout of one display mode's pictures. cx and cy are the middle pixel column and
-// row: both cell sizes are odd, so a one-pixel line there is centred exactly and
-// meets the neighbouring cell's line without a step.
-struct Geometry {
-    int w, h, cx, cy;
-    qreal arrow_len, arrow_half;
-    int inset_x, inset_y; // distance of a symbol's box from the cell edges
-    int caption_px;       // 0: no captions in symbols
-    int label_px;
-    int bevel; // size of the corners cut or pointed in jump, tag and hexagon outlines
-};
+using Geometry = ShapeGeometry;
 
+// Both picture cell sizes are odd, so a one-pixel line on the middle pixel is
+// centred exactly and meets the neighbouring cell's line without a step.
 constexpr Geometry kLargeGeometry{65, 33, 32, 16, 7.0, 3.5, 4, 3, 10, 9, 7};
 constexpr Geometry kSmallGeometry{27, 21, 13, 10, 5.0, 3.0, 2, 3, 0, 8, 4};
 
-const Geometry& geometry(DisplayMode mode) {
-    return mode == DisplayMode::small ? kSmallGeometry : kLargeGeometry;
-}
+// Text mode cells: arrowheads, insets and labels a little larger than BIG's;
+// the sizes themselves come from the text.
+constexpr Geometry kTextGeometry{0, 0, 0, 0, 8.0, 4.0, 6, 4, 11, 10, 8};
+
+// Room between a symbol's outline and its text.
+constexpr qreal kTextPadX = 6;
+constexpr qreal kTextPadY = 3;
+// Decisions in the text mode are diamonds drawn out sideways: pointed ends this
+// share of their height long, and a flat top and bottom for the text.
+constexpr qreal kDecisionPoint = 0.45;
+constexpr QRgb kCodeColour = 0x1E2329;
+// Share of a text's width added to its symbol: room for a renderer that sets
+// the font a little wider than this program measured it.
+constexpr qreal kTextSlack = 0.08;
 
 struct FamilyColours {
     QRgb fill;
@@ -103,29 +110,37 @@ QPolygonF diamond(const Geometry& g, const ShapeInfo& shape) {
                        << QPointF(side, my);
 }
 
-QPolygonF hexagon(const Geometry& g) {
-    const QRectF b = symbol_box(g);
-    const qreal my = g.cy + 0.5, bevel = g.bevel;
-    return QPolygonF() << QPointF(0.5, my) << QPointF(b.left() + bevel, b.top())
-                       << QPointF(b.right() - bevel, b.top()) << QPointF(g.w - 0.5, my)
+// A box with pointed sides whose tips lie at `left_tip` and `right_tip`.
+QPolygonF hexagon(const QRectF& b, qreal bevel, qreal left_tip, qreal right_tip, qreal my) {
+    return QPolygonF() << QPointF(left_tip, my) << QPointF(b.left() + bevel, b.top())
+                       << QPointF(b.right() - bevel, b.top()) << QPointF(right_tip, my)
                        << QPointF(b.right() - bevel, b.bottom())
                        << QPointF(b.left() + bevel, b.bottom());
 }
 
+QPolygonF hexagon(const Geometry& g) {
+    return hexagon(symbol_box(g), g.bevel, 0.5, g.w - 0.5, g.cy + 0.5);
+}
+
 // A box whose bottom comes to a point: nothing flows out below a jump.
-QPolygonF jump_outline(const Geometry& g) {
-    const QRectF b = symbol_box(g);
-    const qreal bevel = g.bevel * 0.8;
+QPolygonF jump_outline(const QRectF& b, qreal bevel, qreal mx) {
     return QPolygonF() << b.topLeft() << b.topRight() << QPointF(b.right(), b.bottom() - bevel)
-                       << QPointF(g.cx + 0.5, b.bottom()) << QPointF(b.left(), b.bottom() - bevel);
+                       << QPointF(mx, b.bottom()) << QPointF(b.left(), b.bottom() - bevel);
+}
+
+QPolygonF jump_outline(const Geometry& g) {
+    return jump_outline(symbol_box(g), g.bevel * 0.8, g.cx + 0.5);
 }
 
 // A label: a box whose right side points right, like a tag on a line.
-QPolygonF tag_outline(const Geometry& g) {
-    const QRectF b = symbol_box(g);
-    return QPolygonF() << b.topLeft() << QPointF(b.right() - g.bevel, b.top())
-                       << QPointF(b.right(), g.cy + 0.5) << QPointF(b.right() - g.bevel, b.bottom())
+QPolygonF tag_outline(const QRectF& b, qreal bevel, qreal my) {
+    return QPolygonF() << b.topLeft() << QPointF(b.right() - bevel, b.top())
+                       << QPointF(b.right(), my) << QPointF(b.right() - bevel, b.bottom())
                        << b.bottomLeft();
+}
+
+QPolygonF tag_outline(const Geometry& g) {
+    return tag_outline(symbol_box(g), g.bevel, g.cy + 0.5);
 }
 
 QPolygonF merge_marker(const Geometry& g) {
@@ -259,21 +274,195 @@ void draw_label(QPainter& p, const Geometry& g, const ShapeInfo& shape) {
     p.drawText(label_area(g, shape.spot), label_alignment(shape.spot), text);
 }
 
+// The width of the widest line and the height of all lines of a text.
+QSizeF text_extent(const SymbolText& text) {
+    const QFontMetricsF metrics(text.font);
+    qreal width = 0;
+    for (const QString& line : text.lines) width = std::max(width, metrics.horizontalAdvance(line));
+    return {width, text.lines.size() * metrics.lineSpacing()};
+}
+
+// A symbol's outline sized to its text, centred on the cell's middle pixel and
+// in pixel-centre coordinates like symbol_box, never beyond the cell's insets.
+QRectF fitted_box(const Geometry& g, const QSizeF& outline) {
+    const int half_w = std::min(int(std::ceil(outline.width() / 2)), g.cx - g.inset_x);
+    const int half_h = std::min(int(std::ceil(outline.height() / 2)), g.cy - g.inset_y);
+    return QRectF(g.cx - half_w + 0.5, g.cy - half_h + 0.5, 2 * half_w, 2 * half_h);
+}
+
+void draw_text_lines(QPainter& p, const SymbolText& text, const QRectF& area, const QSizeF& size) {
+    const QFontMetricsF metrics(text.font);
+    p.setFont(text.font);
+    p.setPen(QColor(kCodeColour));
+    // Lines start below one another like code; the block sits in the middle.
+    const qreal x = area.left() + std::max<qreal>(0, (area.width() - size.width()) / 2);
+    qreal y = area.top() + (area.height() - size.height()) / 2 + metrics.ascent();
+    for (const QString& line : text.lines) {
+        p.drawText(QPointF(x, y), line);
+        y += metrics.lineSpacing();
+    }
+}
+
+// An arrowhead whose tip touches `tip` on the side `edge` of a symbol: the
+// flow arrives there from the neighbour on that side.
+void draw_arriving_arrow(QPainter& p, const Geometry& g, QPointF tip, Edge edge) {
+    const qreal len = g.arrow_len, half = g.arrow_half;
+    QPolygonF head;
+    switch (edge) {
+    case edge_n:
+        head << tip << QPointF(tip.x() - half, tip.y() - len)
+             << QPointF(tip.x() + half, tip.y() - len);
+        break;
+    case edge_s:
+        head << tip << QPointF(tip.x() - half, tip.y() + len)
+             << QPointF(tip.x() + half, tip.y() + len);
+        break;
+    case edge_w:
+        head << tip << QPointF(tip.x() - len, tip.y() - half)
+             << QPointF(tip.x() - len, tip.y() + half);
+        break;
+    case edge_e:
+        head << tip << QPointF(tip.x() + len, tip.y() - half)
+             << QPointF(tip.x() + len, tip.y() + half);
+        break;
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(kLineColour));
+    p.drawPolygon(head);
+}
+
+// A symbol as wide and high as its text needs, with the text in it, and the
+// arrowheads of the lines that arrive at it.
+void draw_text_symbol(QPainter& p, const Geometry& g, const ShapeInfo& shape,
+                      const SymbolText& text, std::uint8_t arriving) {
+    const FamilyColours& c = colours(shape.family);
+    p.setPen(QPen(QColor(c.outline), 1));
+    p.setBrush(QColor(c.fill));
+    const QSizeF size = text_extent(text);
+    const QMarginsF margins = text_margins(shape, size.height());
+    const QRectF b = fitted_box(g, symbol_outline(shape, size));
+    const qreal my = g.cy + 0.5;
+    switch (shape.symbol) {
+    case ShapeSymbol::none:
+    case ShapeSymbol::merge:
+        return;
+    case ShapeSymbol::terminal:
+        p.drawRoundedRect(b, b.height() / 2, b.height() / 2);
+        break;
+    case ShapeSymbol::box:
+        p.drawRect(b);
+        break;
+    case ShapeSymbol::collapsed: {
+        p.drawRect(b);
+        const qreal bar = 4;
+        p.drawLine(QPointF(b.left() + bar, b.top()), QPointF(b.left() + bar, b.bottom()));
+        p.drawLine(QPointF(b.right() - bar, b.top()), QPointF(b.right() - bar, b.bottom()));
+        break;
+    }
+    case ShapeSymbol::jump:
+        p.drawPolygon(jump_outline(b, g.bevel * 0.8, g.cx + 0.5));
+        break;
+    case ShapeSymbol::tag:
+        p.drawPolygon(tag_outline(b, g.bevel, my));
+        break;
+    case ShapeSymbol::diamond:
+        p.drawPolygon(hexagon(b, std::min(b.height() * kDecisionPoint, b.width() / 2), b.left(),
+                              b.right(), my));
+        break;
+    case ShapeSymbol::hexagon:
+        p.drawPolygon(hexagon(b, std::min<qreal>(g.bevel, b.width() / 2), b.left(), b.right(), my));
+        break;
+    case ShapeSymbol::selector:
+        p.drawRoundedRect(b, 4, 4);
+        break;
+    }
+    draw_text_lines(p, text, b.marginsRemoved(margins), size);
+    const qreal mx = g.cx + 0.5;
+    const QPointF tips[] = {{mx, b.top()}, {b.right(), my}, {mx, b.bottom()}, {b.left(), my}};
+    for (std::size_t i = 0; i < std::size(kAllEdges); ++i)
+        if (arriving & kAllEdges[i])
+            draw_arriving_arrow(p, g, tips[i], static_cast<Edge>(kAllEdges[i]));
+}
+
 } // namespace
 
+const ShapeGeometry& picture_geometry(DisplayMode mode) {
+    return mode == DisplayMode::small ? kSmallGeometry : kLargeGeometry;
+}
+
+ShapeGeometry text_geometry(int width, int height) {
+    ShapeGeometry g = kTextGeometry;
+    g.w = width;
+    g.h = height;
+    g.cx = width / 2;
+    g.cy = height / 2;
+    return g;
+}
+
+QMarginsF text_margins(const ShapeInfo& shape, qreal text_height) {
+    const qreal outline_height = text_height + 2 * kTextPadY;
+    switch (shape.symbol) {
+    case ShapeSymbol::none:
+    case ShapeSymbol::merge:
+        return {};
+    case ShapeSymbol::terminal:
+        return {outline_height / 2 + 2, kTextPadY, outline_height / 2 + 2, kTextPadY};
+    case ShapeSymbol::collapsed:
+        return {kTextPadX + 4, kTextPadY, kTextPadX + 4, kTextPadY};
+    case ShapeSymbol::jump:
+        return {kTextPadX, kTextPadY, kTextPadX, kTextPadY + kTextGeometry.bevel * 0.8};
+    case ShapeSymbol::tag:
+        return {kTextPadX, kTextPadY, kTextPadX + kTextGeometry.bevel, kTextPadY};
+    case ShapeSymbol::diamond: {
+        const qreal point = outline_height * kDecisionPoint + 2;
+        return {point, kTextPadY, point, kTextPadY};
+    }
+    case ShapeSymbol::hexagon:
+        return {kTextGeometry.bevel + 3.0, kTextPadY, kTextGeometry.bevel + 3.0, kTextPadY};
+    case ShapeSymbol::box:
+    case ShapeSymbol::selector:
+        break;
+    }
+    return {kTextPadX, kTextPadY, kTextPadX, kTextPadY};
+}
+
+QSizeF symbol_outline(const ShapeInfo& shape, const QSizeF& text) {
+    const QMarginsF m = text_margins(shape, text.height());
+    return {text.width() * (1 + kTextSlack) + m.left() + m.right(),
+            text.height() + m.top() + m.bottom()};
+}
+
+QRectF text_symbol_rect(const ShapeGeometry& g, const ShapeInfo& shape, const SymbolText& text) {
+    return fitted_box(g, symbol_outline(shape, text_extent(text)));
+}
+
+qreal text_room(const ShapeInfo& shape, qreal outline_width, qreal text_height) {
+    const QMarginsF m = text_margins(shape, text_height);
+    return std::max<qreal>(0, (outline_width - m.left() - m.right()) / (1 + kTextSlack));
+}
+
+void paint_shape(QPainter& p, const ShapeGeometry& g, const ShapeInfo& shape, const ShapeEnds& ends,
+                 const SymbolText* text) {
+    const std::uint8_t arms = ends.arms & shape.arms;
+    draw_arms(p, g, arms);
+    for (std::uint8_t edge : kAllEdges) {
+        if (shape.arrow & arms & ends.arrows & edge) draw_arrowhead(p, g, static_cast<Edge>(edge));
+    }
+    if (text && !text->lines.isEmpty())
+        draw_text_symbol(p, g, shape, *text, ends.arriving & arms);
+    else
+        draw_symbol(p, g, shape);
+    draw_label(p, g, shape);
+}
+
 QImage draw_shape_picture(const ShapeInfo& shape, DisplayMode mode) {
-    const Geometry& g = geometry(mode);
+    const Geometry& g = picture_geometry(mode);
     QImage image(g.w, g.h, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    draw_arms(p, g, shape.arms);
-    for (std::uint8_t edge : kAllEdges) {
-        if (shape.arrow & edge) draw_arrowhead(p, g, static_cast<Edge>(edge));
-    }
-    draw_symbol(p, g, shape);
-    draw_label(p, g, shape);
+    paint_shape(p, g, shape, {shape.arms});
     return image;
 }
 
