@@ -321,6 +321,7 @@ void Tbasicfamilyparser::join_two_words(Token& t) const {
             }
         }
     }
+    if (rule.otherwise_span == LeadSpan::to_next) t.len = p - tok_pos;
     // The Else of a one-line If ends the statement like a line end does.
     if (ends_line(n.kind) || n.kind == tk_else) {
         t.kind = rule.at_end;
@@ -730,7 +731,7 @@ Tbasicfamilyparser::Step Tbasicfamilyparser::parse_test_first(Block& b, std::str
 
 // Do ... Loop [While|Until]: which loop it is shows only at its end. The tag
 // is written before the body, so a failing body keeps what came before.
-Tbasicfamilyparser::Step Tbasicfamilyparser::parse_do(Block& b) {
+Tbasicfamilyparser::Step Tbasicfamilyparser::parse_do(Block& b, bool bare_loop_closes) {
     flush(b);
     const std::int32_t s = tok_pos;
     const std::int32_t e = tok_pos + tok_len; // one character past the word
@@ -748,7 +749,7 @@ Tbasicfamilyparser::Step Tbasicfamilyparser::parse_do(Block& b) {
     if (tok_kind == tk_loop_until) {
         out.replace(mark, kDoUntilOpen.size(), kDoUntilOpen);
         emit_open("</dountil>");
-    } else if (tok_kind == tk_loop || tok_kind == tk_loop_while) {
+    } else if ((tok_kind == tk_loop && bare_loop_closes) || tok_kind == tk_loop_while) {
         emit_open("</dowhile>");
     } else {
         set_error(err_expect_loop);

@@ -37,8 +37,9 @@ constexpr KindSet make_kindset(std::initializer_list<std::uint8_t> kinds) {
 // What a keyword that can lead a two-word keyword becomes when no listed
 // second word follows it on its line.
 enum class LeadSpan : std::uint8_t {
-    word, // the token is the first word alone
-    both, // the token runs through the following token
+    word,    // the token is the first word alone
+    both,    // the token runs through the following token
+    to_next, // the token runs up to the following token (the word and what is skipped after it)
 };
 
 struct LeadRule {
@@ -151,11 +152,14 @@ class Tbasicfamilyparser : public tsparser {
     bool one_line_if();
     std::int32_t find_line_else();
     Step parse_for(Block& b);
-    bool close_for();
+    // Writes the </for> of the loop whose Next is current.
+    virtual bool close_for();
     Step parse_select(Block& b);
     Step parse_test_first(Block& b, std::string_view open, std::string_view close,
                           std::uint8_t closer, int error);
-    Step parse_do(Block& b);
+    // A bare Loop closes the Do as a <dowhile> unless `bare_loop_closes` is
+    // false; then only Loop While and Loop Until do.
+    Step parse_do(Block& b, bool bare_loop_closes = true);
     // Try, Catch, Finally and End Try; Step::unknown for any other token.
     Step try_statement(Block& b);
 
