@@ -109,17 +109,14 @@ Tbasicfamilyparser::Token Tfoxproparser::quoted(std::int32_t p, char close) cons
 }
 
 // '[' right after a name or a closing bracket is a subscript (laItems[2]);
-// elsewhere it opens a string ([it's "quoted"; with a semicolon]) when the
-// string closes on its line.
+// elsewhere it opens a string that ends at ']' on its line ([it's "quoted";
+// with a semicolon]), as FoxPro reads it.
 Tbasicfamilyparser::Token Tfoxproparser::bracket(std::int32_t p) const {
     const char before = at(p - 1);
     const bool subscript = p > 1 && (dialect_.word_continue[static_cast<unsigned char>(before)] ||
                                      before == ')' || before == ']');
-    if (!subscript) {
-        const Token t = quoted(p, ']');
-        if (t.kind == tk_string) return t;
-    }
-    return {tk_badchar, 1};
+    if (subscript) return {tk_badchar, 1};
+    return quoted(p, ']');
 }
 
 Tbasicfamilyparser::Token Tfoxproparser::word(std::int32_t p) const {
