@@ -259,17 +259,25 @@ Tbasicfamilyparser::Token Tbasicfamilyparser::scan_hash(std::int32_t p) const {
     return {tk_badchar, 1};
 }
 
-Tbasicfamilyparser::Token Tbasicfamilyparser::scan(std::int32_t p) const {
-    const char c = at(p);
-    switch (c) {
+std::optional<Tbasicfamilyparser::Token> Tbasicfamilyparser::scan_layout(std::int32_t p) const {
+    switch (at(p)) {
     case kEndMark:
-        return {tk_eof, 1};
+        return Token{tk_eof, 1};
     case ' ':
     case '\t':
-        return {tk_blank, blank_run(p)};
+        return Token{tk_blank, blank_run(p)};
     case '\r':
     case '\n':
-        return {tk_eol, line_end_length(p)};
+        return Token{tk_eol, line_end_length(p)};
+    default:
+        return std::nullopt;
+    }
+}
+
+Tbasicfamilyparser::Token Tbasicfamilyparser::scan(std::int32_t p) const {
+    if (const auto t = scan_layout(p)) return *t;
+    const char c = at(p);
+    switch (c) {
     case '"':
         return scan_string(p);
     case '\'':
@@ -439,6 +447,17 @@ bool Tbasicfamilyparser::parse_body(Body mode) {
 
 Tbasicfamilyparser::Step Tbasicfamilyparser::statement(Block& b) {
     switch (tok_kind) {
+    case tk_while:
+        return parse_test_first(b, "<whiledo>", "</whiledo>", tk_wend, err_none);
+    case tk_do:
+        return parse_do(b);
+    default:
+        return shared_statement(b);
+    }
+}
+
+Tbasicfamilyparser::Step Tbasicfamilyparser::shared_statement(Block& b) {
+    switch (tok_kind) {
     case tk_ident:
         return plain_statement(b);
     case tk_label:
@@ -461,10 +480,6 @@ Tbasicfamilyparser::Step Tbasicfamilyparser::statement(Block& b) {
         return parse_test_first(b, "<untildo>", "</untildo>", tk_loop, err_expect_loop);
     case tk_do_while:
         return parse_test_first(b, "<whiledo>", "</whiledo>", tk_loop, err_expect_loop);
-    case tk_while:
-        return parse_test_first(b, "<whiledo>", "</whiledo>", tk_wend, err_none);
-    case tk_do:
-        return parse_do(b);
     default:
         return Step::unknown;
     }

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -111,12 +112,19 @@ class Tbasicfamilyparser : public tsparser {
 
     // One token at p, two-word keywords not joined, nothing recorded.
     virtual Token scan(std::int32_t p) const;
-    // A statement the shared loop does not know, or reads otherwise.
+    // A statement the shared loop does not know, or reads otherwise. The
+    // Basic family's adds While ... Wend and Do ... Loop to the shared ones.
     virtual Step statement(Block& b);
+    // The statements every line-oriented language reads alike: plain
+    // statements, labels, Exit/Break/Continue/GoTo jumps, If, For, Select
+    // Case, Do While|Until ... Loop; Step::unknown for any other token.
+    Step shared_statement(Block& b);
 
     bool parse_body(Body mode);
 
     // Tokenizer helpers.
+    // The end of the text, a run of blanks or a line end at p, if one is there.
+    std::optional<Token> scan_layout(std::int32_t p) const;
     std::int32_t line_end_length(std::int32_t p) const; // CR LF and LF CR are one line end
     bool at_line_end(std::int32_t p) const;             // CR, LF or the end mark
     std::int32_t to_line_end(std::int32_t p) const;     // first CR, LF or end mark from p

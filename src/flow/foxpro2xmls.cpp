@@ -33,16 +33,9 @@ void Tfoxproparser::next_token() {
 }
 
 Tbasicfamilyparser::Token Tfoxproparser::scan(std::int32_t p) const {
+    if (const auto t = scan_layout(p)) return *t;
     const char c = at(p);
     switch (c) {
-    case kEndMark:
-        return {tk_eof, 1};
-    case ' ':
-    case '\t':
-        return {tk_blank, blank_run(p)};
-    case '\r':
-    case '\n':
-        return {tk_eol, line_end_length(p)};
     case '"':
     case '\'':
         return quoted(p, c);
@@ -173,25 +166,17 @@ std::int32_t Tfoxproparser::text_block_end(std::int32_t p) const {
 
 Tbasicfamilyparser::Step Tfoxproparser::statement(Block& b) {
     switch (tok_kind) {
-    case tk_ident:
-        return plain_statement(b);
-    case tk_break:
-        return jump_span(b, "<break/>");
-    case tk_continue:
-        return jump_span(b, "<continue/>");
     case tk_return:
         return jump_to_end(b, "<return/>");
     case tk_if:
         return branch(b);
-    case tk_for:
-        return parse_for(b);
-    case tk_select:
-        return parse_select(b);
     case tk_do_while:
         return parse_test_first(b, "<whiledo>", "</whiledo>", tk_wend, err_none);
-    default:
-        // A WHILE without DO, a CASE outside DO CASE ...
+    case tk_while:
+        // WHILE without DO
         return Step::unknown;
+    default:
+        return shared_statement(b);
     }
 }
 

@@ -146,16 +146,9 @@ void Tpbsparser::read_subscripted_word() {
 }
 
 Tbasicfamilyparser::Token Tpbsparser::scan(std::int32_t p) const {
+    if (const auto t = scan_layout(p)) return *t;
     const char c = at(p);
     switch (c) {
-    case kEndMark:
-        return {tk_eof, 1};
-    case ' ':
-    case '\t':
-        return {tk_blank, blank_run(p)};
-    case '\r':
-    case '\n':
-        return {tk_eol, line_end_length(p)};
     case '&': {
         // A continuation: it and the rest of its line, line end included,
         // read as a blank.
@@ -248,7 +241,6 @@ Tbasicfamilyparser::Step Tpbsparser::statement(Block& b) {
     case tk_unclosed_brace:
         advance();
         return Step::done;
-    case tk_ident:
     case tk_call:
     case tk_destroy:
     case tk_post:
@@ -259,37 +251,21 @@ Tbasicfamilyparser::Step Tpbsparser::statement(Block& b) {
     case tk_sql:
     case tk_close:
         return sql_statement(b);
-    case tk_label:
-        return jump_span(b, "<label/>");
-    case tk_exit:
-        return jump_span(b, "<exit/>");
-    case tk_break:
-        return jump_span(b, "<break/>");
-    case tk_continue:
-        return jump_span(b, "<continue/>");
     case tk_return:
         return jump_to_end(b, "<return/>");
-    case tk_goto:
-        return jump_to_end(b, "<goto/>");
     case tk_try:
     case tk_end_try:
     case tk_except:
         return try_statement(b);
-    case tk_if:
-        return parse_if(b);
-    case tk_for:
-        return parse_for(b);
     case tk_choose_case:
         return parse_select(b);
-    case tk_do_until:
-        return parse_test_first(b, "<untildo>", "</untildo>", tk_loop, err_expect_loop);
-    case tk_do_while:
-        return parse_test_first(b, "<whiledo>", "</whiledo>", tk_loop, err_expect_loop);
     case tk_do:
         return parse_do(b, false);
-    default:
-        // EVENT, END, a WHILE that follows no DO, an operator ...
+    case tk_select: // CHOOSE without CASE
+    case tk_while:  // WHILE that follows no DO or LOOP
         return Step::unknown;
+    default:
+        return shared_statement(b);
     }
 }
 
