@@ -35,6 +35,13 @@ constexpr KindSet make_kindset(std::initializer_list<std::uint8_t> kinds) {
     return set;
 }
 
+// Bytes above 127 (letters beyond ASCII in UTF-8) belong to names, as the
+// editors of these languages allow.
+constexpr CharSet with_non_ascii(CharSet set) {
+    for (int c = 0x80; c < 0x100; ++c) set[static_cast<std::size_t>(c)] = true;
+    return set;
+}
+
 // What a keyword that can lead a two-word keyword becomes when no listed
 // second word follows it on its line.
 enum class LeadSpan : std::uint8_t {

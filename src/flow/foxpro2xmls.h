@@ -46,17 +46,9 @@ inline constexpr Combination kFoxproCombinations[] = {
     {"DO", tk_case, tk_select},
 };
 
-inline constexpr CharSet kFoxproWordStart = [] {
-    CharSet set = make_charset("_", true, false);
-    for (int c = 0x80; c < 0x100; ++c) set[static_cast<std::size_t>(c)] = true;
-    return set;
-}();
+inline constexpr CharSet kFoxproWordStart = with_non_ascii(make_charset("_", true, false));
 // Any ':' belongs to a name here (Class::Method); there are no labels.
-inline constexpr CharSet kFoxproWordContinue = [] {
-    CharSet set = make_charset("#$%-.:]_", true, true);
-    for (int c = 0x80; c < 0x100; ++c) set[static_cast<std::size_t>(c)] = true;
-    return set;
-}();
+inline constexpr CharSet kFoxproWordContinue = with_non_ascii(make_charset("#$%-.:]_", true, true));
 
 inline constexpr KindSet kFoxproClosers =
     make_kindset({tk_wend, tk_eof, tk_case, tk_else, tk_function, tk_endproc, tk_endcase,

@@ -87,17 +87,9 @@ inline constexpr Combination kPbCombinations[] = {
     {"HALT", tk_close, tk_exit},
 };
 
-inline constexpr CharSet kPbWordStart = [] {
-    CharSet set = make_charset("_", true, false);
-    for (int c = 0x80; c < 0x100; ++c) set[static_cast<std::size_t>(c)] = true;
-    return set;
-}();
+inline constexpr CharSet kPbWordStart = with_non_ascii(make_charset("_", true, false));
 // "a::b" and "super::ue_x" stay one word; a single ':' ends the word.
-inline constexpr CharSet kPbWordContinue = [] {
-    CharSet set = make_charset("#$%-.:_", true, true);
-    for (int c = 0x80; c < 0x100; ++c) set[static_cast<std::size_t>(c)] = true;
-    return set;
-}();
+inline constexpr CharSet kPbWordContinue = with_non_ascii(make_charset("#$%-.:_", true, true));
 
 inline constexpr LineDialect kPbDialect{
     kPbKeywords, kPbLeads, kPbCombinations, kPbWordStart,      kPbWordContinue, kBasicClosers,

@@ -327,20 +327,10 @@ TEST(BasicHostileInput, TheEndOfTheTextIsNeverReadPast) {
 }
 
 TEST(BasicHostileInput, BinaryJunkNeverCrashes) {
-    std::mt19937 rng(11);
     Tvbsparser vb;
     Tvsparser vbnet;
     Tbasparser qbasic;
-    for (int i = 0; i < 300; ++i) {
-        std::string junk(static_cast<std::size_t>(rng() % 4000), '\0');
-        for (char& c : junk) c = static_cast<char>(rng() & 0xff);
-        for (tsparser* p : {static_cast<tsparser*>(&vb), static_cast<tsparser*>(&vbnet),
-                            static_cast<tsparser*>(&qbasic)}) {
-            parser_result r;
-            p->parse(r, junk);
-            EXPECT_EQ(r.xmls.back(), kEndMark);
-        }
-    }
+    EXPECT_TRUE(junk_parses_cleanly({&vb, &vbnet, &qbasic}, 11));
 }
 
 // ---------------------------------------------------------------------------

@@ -436,18 +436,9 @@ TEST(FoxproPowerScriptHostileInput, TheEndOfTheTextIsNeverReadPast) {
 }
 
 TEST(FoxproPowerScriptHostileInput, BinaryJunkNeverCrashes) {
-    std::mt19937 rng(29);
     Tfoxproparser fox;
     Tpbsparser pb;
-    for (int i = 0; i < 300; ++i) {
-        std::string junk(static_cast<std::size_t>(rng() % 4000), '\0');
-        for (char& c : junk) c = static_cast<char>(rng() & 0xff);
-        for (tsparser* p : {static_cast<tsparser*>(&fox), static_cast<tsparser*>(&pb)}) {
-            parser_result r;
-            p->parse(r, junk);
-            EXPECT_EQ(r.xmls.back(), kEndMark);
-        }
-    }
+    EXPECT_TRUE(junk_parses_cleanly({&fox, &pb}, 29));
 }
 
 // ---------------------------------------------------------------------------

@@ -3,7 +3,9 @@
 // xmls text nests as its grammar says.
 #pragma once
 
+#include <initializer_list>
 #include <ostream>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,6 +118,22 @@ inline bool well_formed(const std::string& xmls, std::string& why) {
         i = end;
     }
     if (!stack.empty()) return why = "unclosed " + stack.back(), false;
+    return true;
+}
+
+// Parses random bytes with each parser: nothing may fail but the parse, and
+// every xmls text ends with the end mark.
+inline bool junk_parses_cleanly(std::initializer_list<tsparser*> parsers, unsigned seed) {
+    std::mt19937 rng(seed);
+    for (int i = 0; i < 300; ++i) {
+        std::string junk(static_cast<std::size_t>(rng() % 4000), '\0');
+        for (char& c : junk) c = static_cast<char>(rng() & 0xff);
+        for (tsparser* p : parsers) {
+            parser_result r;
+            p->parse(r, junk);
+            if (r.xmls.empty() || r.xmls.back() != kEndMark) return false;
+        }
+    }
     return true;
 }
 
