@@ -116,16 +116,33 @@ Tbasicfamilyparser::Token Tfoxproparser::word(std::int32_t p) const {
     std::int32_t i = p + 1;
     while (dialect_.word_continue[static_cast<unsigned char>(at(i))]) ++i;
     const std::int32_t len = i - p;
-    const int k = find_keyword(p, len);
+    int k = find_keyword(p, len);
+    if (k < 0) k = abbreviated_keyword(p, len);
     if (k >= 0)
         return {keywords[static_cast<std::size_t>(k)].kind, len, static_cast<std::int16_t>(k)};
     // TEXT ... ENDTEXT holds text, not statements.
-    constexpr std::string_view kText = "TEXT";
-    if (len == 4 && upper_ascii(at(p)) == kText[0] && upper_ascii(at(p + 1)) == kText[1] &&
-        upper_ascii(at(p + 2)) == kText[2] && upper_ascii(at(p + 3)) == kText[3] &&
-        starts_statement(p))
+    if (len == 4 && spells(p, len, "TEXT") && starts_statement(p))
         return {tk_ident, text_block_end(i) - p};
     return {tk_ident, len};
+}
+
+// The keyword table index of the keyword that the word at p abbreviates, or -1.
+int Tfoxproparser::abbreviated_keyword(std::int32_t p, std::int32_t len) const {
+    if (len < kFoxproShortestAbbreviation) return -1;
+    for (const std::string_view word : kFoxproAbbreviable) {
+        if (len >= static_cast<std::int32_t>(word.size()) || !spells(p, len, word)) continue;
+        for (std::size_t k = 0; k < keywords.size(); ++k)
+            if (keywords[k].word == word) return static_cast<int>(k);
+    }
+    return -1;
+}
+
+// Whether the len characters at p, in upper case, are the first len of `upper`.
+bool Tfoxproparser::spells(std::int32_t p, std::int32_t len, std::string_view upper) const {
+    if (len > static_cast<std::int32_t>(upper.size())) return false;
+    for (std::int32_t n = 0; n < len; ++n)
+        if (upper_ascii(at(p + n)) != upper[static_cast<std::size_t>(n)]) return false;
+    return true;
 }
 
 // Whether p is the first non-blank character of a statement: first on its
@@ -151,9 +168,8 @@ std::int32_t Tfoxproparser::text_block_end(std::int32_t p) const {
     while (at(q) != kEndMark) {
         const std::int32_t s = q + line_end_length(q);
         const std::int32_t w = s + blank_run(s);
-        std::int32_t n = 0;
-        while (n < len && upper_ascii(at(w + n)) == kEndText[static_cast<std::size_t>(n)]) ++n;
-        if (n == len && !dialect_.word_continue[static_cast<unsigned char>(at(w + len))])
+        if (spells(w, len, kEndText) &&
+            !dialect_.word_continue[static_cast<unsigned char>(at(w + len))])
             return w + len;
         q = to_line_end(w);
     }

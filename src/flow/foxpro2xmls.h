@@ -35,6 +35,15 @@ inline constexpr keyword_entry kFoxproKeywords[] = {
     {"NEXT", tk_next},
 };
 
+// FoxPro takes any abbreviation of a keyword down to four letters (ENDI, ENDD,
+// OTHE, ENDSCA, RETUR). Where two keywords share one, the first of this list
+// wins: ENDF is the older ENDFOR.
+inline constexpr int kFoxproShortestAbbreviation = 4;
+inline constexpr std::string_view kFoxproAbbreviable[] = {
+    "RETURN",  "ENDFOR",  "ENDFUNC", "ENDPROC",   "ENDIF",
+    "ENDSCAN", "ENDCASE", "ENDDO",   "OTHERWISE", "WHILE",
+};
+
 // DO runs a program, form or procedure (DO proc WITH x) unless WHILE or CASE
 // follows it on its line.
 inline constexpr LeadRule kFoxproLeads[] = {
@@ -82,6 +91,8 @@ class Tfoxproparser : public Tbasicfamilyparser {
     Token quoted(std::int32_t p, char close) const;
     Token bracket(std::int32_t p) const;
     Token word(std::int32_t p) const;
+    int abbreviated_keyword(std::int32_t p, std::int32_t len) const;
+    bool spells(std::int32_t p, std::int32_t len, std::string_view upper) const;
     bool starts_statement(std::int32_t p) const;
     std::int32_t text_block_end(std::int32_t p) const;
     Step branch(Block& b);
