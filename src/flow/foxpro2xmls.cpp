@@ -42,7 +42,8 @@ Tbasicfamilyparser::Token Tfoxproparser::scan(std::int32_t p) const {
     case '[':
         return bracket(p);
     case '*':
-        // Elsewhere '*' multiplies: x = a * b.
+        // A comment only where a statement would begin; elsewhere it
+        // multiplies (x = a * b).
         if (starts_statement(p)) return comment(p);
         return {tk_badchar, 1};
     case '#':

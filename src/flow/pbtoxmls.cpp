@@ -87,9 +87,9 @@ void Tpbsparser::next_token() {
 // A [ ] or { } group from tok_pos through its closing bracket, on one line;
 // nested brackets of the same kind are counted, strings are read whole, and a
 // continuation or comment inside is stepped over. A group that does not close
-// leaves `open_kind` up to the line end, ';' or end of the text that stopped
-// it (with `error`), or up to the end of a string or comment inside that is
-// not whole (with that token's error).
+// leaves one token as paren_span does: `open_kind` up to the line end, ';' or
+// end of the text that stopped it (with `error`), or the kind and error of a
+// string or comment inside that is not whole, up to its end.
 void Tpbsparser::read_group(std::uint8_t closed_kind, std::uint8_t open_kind, int error) {
     const std::int32_t start = tok_pos;
     const char opener = at(start);
@@ -116,10 +116,10 @@ void Tpbsparser::read_group(std::uint8_t closed_kind, std::uint8_t open_kind, in
         } else if (c == '"' || c == '\'') {
             tok_pos = i;
             next_token();
-            if (tok_kind != tk_string) return finish(open_kind, i + tok_len);
+            if (tok_kind != tk_string) return finish(tok_kind, i + tok_len);
             i += tok_len;
         } else if (c == '&' || (c == '/' && at(i + 1) == '*')) {
-            if (!strip_inline(i)) return finish(open_kind, i + tok_len);
+            if (!strip_inline(i)) return finish(tok_kind, i + tok_len);
             i += tok_len;
         } else {
             ++i;

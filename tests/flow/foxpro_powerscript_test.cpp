@@ -210,6 +210,9 @@ TEST(PowerScriptTokenizer, ReadsEveryTokenOfTheTable) {
         {"{1\r\n", {{tk_unclosed_brace, "{1"}, crlf}},
         {"[1]", {{tk_bracket_group, "[1]"}}},
         {"[1\r\n", {{tk_unclosed_bracket, "[1"}, crlf}},
+        {"{\"a\r\n", {{tk_unclosed_string, "{\"a"}, crlf}},
+        {"{/* a", {{tk_open_comment, "{/* a"}}},
+        {"la[\"a", {{tk_unclosed_bracket, "la[\"a"}}},
         // Comments.
         {"// x\r\ny", {{tk_comment, "// x"}, crlf, id("y")}},
         {"// x", {{tk_open_comment, "// x"}}},
