@@ -1,6 +1,6 @@
 // Parsing speed of the flow parsers on generated procedure bodies that mix
 // every construct of their language. Throughput is reported as bytes per
-// second; the Basic family's figures stand beside the C family's of the same run.
+// second; each parser's figures stand beside the C family's of the same run.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -10,6 +10,8 @@
 #include "flow/op2xmls.h"
 #include "flow/perl2xmls.h"
 #include "flow/php2xmls.h"
+#include "flow/foxpro2xmls.h"
+#include "flow/pbtoxmls.h"
 #include "flow/vb2xmls.h"
 #include "flow/vs2xmls.h"
 
@@ -180,6 +182,71 @@ const char* const kVbNetChunk =
     "  End Select\r\n"
     "  If total > limit Then Return total Else total = 0\r\n";
 
+const char* const kFoxproChunk =
+    "  * Post the rows that are due; a comment with IF, ENDIF and DO CASE in it\r\n"
+    "  lnTotal = lnNet * (1 + lnRate / 100) && gross\r\n"
+    "  IF EMPTY(tcFile) OR !FILE(tcFile)\r\n"
+    "    = MESSAGEBOX(\"Missing file: \" + tcFile, 48, [Post; check])\r\n"
+    "    RETURN .F.\r\n"
+    "  ELSE\r\n"
+    "    SCAN FOR status = \"A\" AND BETWEEN(invdate, tdFrom, tdTo)\r\n"
+    "      DO CASE\r\n"
+    "      CASE type = \"C\"\r\n"
+    "        lnTotal = lnTotal - amount\r\n"
+    "      CASE INLIST(type, \"X\", \"V\")\r\n"
+    "        LOOP\r\n"
+    "      OTHERWISE\r\n"
+    "        INSERT INTO ledger (account, amount) ;\r\n"
+    "          VALUES (invoice.account, lnTotal)\r\n"
+    "      ENDCASE\r\n"
+    "    ENDSCAN\r\n"
+    "  ENDIF\r\n"
+    "  FOR lnI = 1 TO ALEN(laTotals)\r\n"
+    "    DO WHILE lnI > 0\r\n"
+    "      IF laTotals[lnI] = 0\r\n"
+    "        EXIT\r\n"
+    "      ENDIF\r\n"
+    "      lnI = lnI - 1\r\n"
+    "    ENDDO\r\n"
+    "  NEXT\r\n"
+    "  TEXT TO lcLog NOSHOW\r\n"
+    "    Posted <<lnTotal>>; IF this were code\r\n"
+    "  ENDTEXT\r\n"
+    "  DO LogLine WITH lcLog\r\n";
+
+const char* const kPowerScriptChunk =
+    "// Save the rows that are due; comment with IF, THEN and END IF in it\r\n"
+    "IF dw_1.AcceptText() <> 1 THEN RETURN -1 ELSE ll_rows = dw_1.RowCount()\r\n"
+    "IF ll_rows > il_limit THEN\r\n"
+    "  FOR ll_row = 1 TO ll_rows STEP 1\r\n"
+    "    ls_msg = \"Row ~\"\" + String(ll_row, &\r\n"
+    "             \"#,##0\") + \"~\" of \" + String(ll_rows) /* count */\r\n"
+    "    IF la_flags[ll_row] THEN CONTINUE\r\n"
+    "  NEXT\r\n"
+    "ELSEIF ll_rows < 0 THEN\r\n"
+    "  DO WHILE ii_retries < 3\r\n"
+    "    ii_retries ++\r\n"
+    "    IF Open(w_retry) = 1 THEN EXIT\r\n"
+    "  LOOP\r\n"
+    "ELSE\r\n"
+    "  CHOOSE CASE is_mode\r\n"
+    "    CASE \"new\", \"copy\"; ll_row = dw_1.InsertRow(0)\r\n"
+    "    CASE IS > \"x\"\r\n"
+    "      la_values[ll_row, 2] = {1, 2, 3}\r\n"
+    "    CASE ELSE\r\n"
+    "      DO\r\n"
+    "        ll_row++\r\n"
+    "      LOOP UNTIL ll_row > 3\r\n"
+    "  END CHOOSE\r\n"
+    "END IF\r\n"
+    "UPDATE orders SET status = 'P'\r\n"
+    " WHERE order_no = :il_order USING SQLCA;\r\n"
+    "TRY\r\n"
+    "  super::ue_save()\r\n"
+    "CATCH (RuntimeError re)\r\n"
+    "  ROLLBACK USING SQLCA;\r\n"
+    "END TRY\r\n";
+
 std::string make_text(std::string_view head, std::string_view chunk, std::string_view tail,
                       std::size_t bytes) {
     std::string body(head);
@@ -225,6 +292,18 @@ template <> struct Body<corvanta::flow::Topsparser> {
     }
 };
 
+template <> struct Body<corvanta::flow::Tfoxproparser> {
+    static std::string make(std::size_t bytes) {
+        return make_text("PROCEDURE Post(tdFrom, tdTo)\r\n", kFoxproChunk, "ENDPROC\r\n", bytes);
+    }
+};
+template <> struct Body<corvanta::flow::Tpbsparser> {
+    static std::string make(std::size_t bytes) {
+        return make_text("public function long of_save ();long ll_row\r\n", kPowerScriptChunk,
+                         "RETURN 1\r\nend function\r\n", bytes);
+    }
+};
+
 // Parses `text` again and again and reports bytes per second.
 template <class Parser> void measure(benchmark::State& state, const std::string& text) {
     Parser parser;
@@ -267,6 +346,15 @@ BENCHMARK_TEMPLATE(parse_body, corvanta::flow::Tperlparser)
     ->Arg(10 << 20)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(parse_body, corvanta::flow::Topsparser)
+    ->Arg(1 << 20)
+    ->Arg(10 << 20)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_TEMPLATE(parse_body, corvanta::flow::Tfoxproparser)
+    ->Arg(1 << 20)
+    ->Arg(10 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(parse_body, corvanta::flow::Tpbsparser)
     ->Arg(1 << 20)
     ->Arg(10 << 20)
     ->Unit(benchmark::kMillisecond);

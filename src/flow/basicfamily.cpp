@@ -259,17 +259,25 @@ Tbasicfamilyparser::Token Tbasicfamilyparser::scan_hash(std::int32_t p) const {
     return {tk_badchar, 1};
 }
 
-Tbasicfamilyparser::Token Tbasicfamilyparser::scan(std::int32_t p) const {
-    const char c = at(p);
-    switch (c) {
+std::optional<Tbasicfamilyparser::Token> Tbasicfamilyparser::scan_layout(std::int32_t p) const {
+    switch (at(p)) {
     case kEndMark:
-        return {tk_eof, 1};
+        return Token{tk_eof, 1};
     case ' ':
     case '\t':
-        return {tk_blank, blank_run(p)};
+        return Token{tk_blank, blank_run(p)};
     case '\r':
     case '\n':
-        return {tk_eol, line_end_length(p)};
+        return Token{tk_eol, line_end_length(p)};
+    default:
+        return std::nullopt;
+    }
+}
+
+Tbasicfamilyparser::Token Tbasicfamilyparser::scan(std::int32_t p) const {
+    if (const auto t = scan_layout(p)) return *t;
+    const char c = at(p);
+    switch (c) {
     case '"':
         return scan_string(p);
     case '\'':
@@ -321,6 +329,7 @@ void Tbasicfamilyparser::join_two_words(Token& t) const {
             }
         }
     }
+    if (rule.otherwise_span == LeadSpan::to_next) t.len = p - tok_pos;
     // The Else of a one-line If ends the statement like a line end does.
     if (ends_line(n.kind) || n.kind == tk_else) {
         t.kind = rule.at_end;
@@ -438,6 +447,17 @@ bool Tbasicfamilyparser::parse_body(Body mode) {
 
 Tbasicfamilyparser::Step Tbasicfamilyparser::statement(Block& b) {
     switch (tok_kind) {
+    case tk_while:
+        return parse_test_first(b, "<whiledo>", "</whiledo>", tk_wend, err_none);
+    case tk_do:
+        return parse_do(b);
+    default:
+        return shared_statement(b);
+    }
+}
+
+Tbasicfamilyparser::Step Tbasicfamilyparser::shared_statement(Block& b) {
+    switch (tok_kind) {
     case tk_ident:
         return plain_statement(b);
     case tk_label:
@@ -460,10 +480,6 @@ Tbasicfamilyparser::Step Tbasicfamilyparser::statement(Block& b) {
         return parse_test_first(b, "<untildo>", "</untildo>", tk_loop, err_expect_loop);
     case tk_do_while:
         return parse_test_first(b, "<whiledo>", "</whiledo>", tk_loop, err_expect_loop);
-    case tk_while:
-        return parse_test_first(b, "<whiledo>", "</whiledo>", tk_wend, err_none);
-    case tk_do:
-        return parse_do(b);
     default:
         return Step::unknown;
     }
@@ -730,7 +746,7 @@ Tbasicfamilyparser::Step Tbasicfamilyparser::parse_test_first(Block& b, std::str
 
 // Do ... Loop [While|Until]: which loop it is shows only at its end. The tag
 // is written before the body, so a failing body keeps what came before.
-Tbasicfamilyparser::Step Tbasicfamilyparser::parse_do(Block& b) {
+Tbasicfamilyparser::Step Tbasicfamilyparser::parse_do(Block& b, bool bare_loop_closes) {
     flush(b);
     const std::int32_t s = tok_pos;
     const std::int32_t e = tok_pos + tok_len; // one character past the word
@@ -748,7 +764,7 @@ Tbasicfamilyparser::Step Tbasicfamilyparser::parse_do(Block& b) {
     if (tok_kind == tk_loop_until) {
         out.replace(mark, kDoUntilOpen.size(), kDoUntilOpen);
         emit_open("</dountil>");
-    } else if (tok_kind == tk_loop || tok_kind == tk_loop_while) {
+    } else if ((tok_kind == tk_loop && bare_loop_closes) || tok_kind == tk_loop_while) {
         emit_open("</dowhile>");
     } else {
         set_error(err_expect_loop);

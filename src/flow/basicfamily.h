@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -34,11 +35,19 @@ constexpr KindSet make_kindset(std::initializer_list<std::uint8_t> kinds) {
     return set;
 }
 
+// Bytes above 127 (letters beyond ASCII in UTF-8) belong to names, as the
+// editors of these languages allow.
+constexpr CharSet with_non_ascii(CharSet set) {
+    for (int c = 0x80; c < 0x100; ++c) set[static_cast<std::size_t>(c)] = true;
+    return set;
+}
+
 // What a keyword that can lead a two-word keyword becomes when no listed
 // second word follows it on its line.
 enum class LeadSpan : std::uint8_t {
-    word, // the token is the first word alone
-    both, // the token runs through the following token
+    word,    // the token is the first word alone
+    both,    // the token runs through the following token
+    to_next, // the token runs up to the following token (the word and what is skipped after it)
 };
 
 struct LeadRule {
@@ -110,12 +119,19 @@ class Tbasicfamilyparser : public tsparser {
 
     // One token at p, two-word keywords not joined, nothing recorded.
     virtual Token scan(std::int32_t p) const;
-    // A statement the shared loop does not know, or reads otherwise.
+    // A statement the shared loop does not know, or reads otherwise. The
+    // Basic family's adds While ... Wend and Do ... Loop to the shared ones.
     virtual Step statement(Block& b);
+    // The statements every line-oriented language reads alike: plain
+    // statements, labels, Exit/Break/Continue/GoTo jumps, If, For, Select
+    // Case, Do While|Until ... Loop; Step::unknown for any other token.
+    Step shared_statement(Block& b);
 
     bool parse_body(Body mode);
 
     // Tokenizer helpers.
+    // The end of the text, a run of blanks or a line end at p, if one is there.
+    std::optional<Token> scan_layout(std::int32_t p) const;
     std::int32_t line_end_length(std::int32_t p) const; // CR LF and LF CR are one line end
     bool at_line_end(std::int32_t p) const;             // CR, LF or the end mark
     std::int32_t to_line_end(std::int32_t p) const;     // first CR, LF or end mark from p
@@ -151,11 +167,14 @@ class Tbasicfamilyparser : public tsparser {
     bool one_line_if();
     std::int32_t find_line_else();
     Step parse_for(Block& b);
-    bool close_for();
+    // Writes the </for> of the loop whose Next is current.
+    virtual bool close_for();
     Step parse_select(Block& b);
     Step parse_test_first(Block& b, std::string_view open, std::string_view close,
                           std::uint8_t closer, int error);
-    Step parse_do(Block& b);
+    // A bare Loop closes the Do as a <dowhile> unless `bare_loop_closes` is
+    // false; then only Loop While and Loop Until do.
+    Step parse_do(Block& b, bool bare_loop_closes = true);
     // Try, Catch, Finally and End Try; Step::unknown for any other token.
     Step try_statement(Block& b);
 

@@ -7,6 +7,8 @@
 #include "flow/bas2xmls.h"
 #include "flow/cpp2xmls.h"
 #include "flow/cs2xmls.h"
+#include "flow/foxpro2xmls.h"
+#include "flow/pbtoxmls.h"
 #include "flow/vb2xmls.h"
 #include "flow/vs2xmls.h"
 #include "flow/op2xmls.h"
@@ -64,12 +66,12 @@ constexpr std::array<ParserSlotDef, kParserSlotCount> kParserSlotTable = {{
     {"Tphpparser", make<Tphpparser>, CA::fall_through},   // php
     {"Tcppsparser", make<Tcppsparser>, CA::fall_through}, // cfamily
     {"", nullptr, CA::fall_through},                      // unused
-    {"Tfoxproparser", nullptr, CA::separate},             // foxpro
+    {"Tfoxproparser", make<Tfoxproparser>, CA::separate}, // foxpro
     {"Tperlparser", make<Tperlparser>, CA::fall_through}, // perl
     {"Tvbsparser", make<Tvbsparser>, CA::separate},       // vbs
     {"Tcsparser", make<Tcsparser>, CA::fall_through},     // csharp
     {"Tvsparser", make<Tvsparser>, CA::separate},         // vbnet
-    {"Tpbsparser", nullptr, CA::separate},                // powerscript
+    {"Tpbsparser", make<Tpbsparser>, CA::separate},       // powerscript
     {"Topsparser", make<Topsparser>, CA::separate},       // pascal
 }};
 

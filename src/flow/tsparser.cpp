@@ -233,75 +233,66 @@ bool tsparser::emit_end(int mode) {
     return true;
 }
 
+// An "&" or "/*" met inside a group is read as a token: true when it is a
+// whole line continuation or a closed comment. Its kind and length stay set so
+// that the group can step over it whole; the code is never changed, so every
+// position after it still names the character it named. Any other character
+// is fine as it is.
 bool tsparser::strip_inline(std::int32_t p) {
+    const bool ampersand = at(p) == '&';
+    if (!ampersand && !(at(p) == '/' && at(p + 1) == '*')) return true;
     const std::int32_t saved_pos = tok_pos;
-    if (at(p) == '&') {
-        tok_pos = p;
-        next_token();
-        const bool ok = tok_kind == tk_blank;
-        tok_pos = saved_pos;
-        return ok;
-    }
-    if (at(p) == '/' && at(p + 1) == '*') {
-        tok_pos = p;
-        next_token();
-        if (tok_kind != tk_comment) {
-            tok_pos = saved_pos;
-            return false;
-        }
-        // The comment becomes one blank; everything after it moves left.
-        const std::int32_t removed = std::min<std::int32_t>(tok_len - 1, code_len - p);
-        if (removed > 0) code.erase(static_cast<std::size_t>(p), static_cast<std::size_t>(removed));
-        code[static_cast<std::size_t>(p - 1)] = ' ';
-        tok_pos = saved_pos;
-        return true;
-    }
-    return true;
+    tok_pos = p;
+    next_token();
+    tok_pos = saved_pos;
+    return tok_kind == (ampersand ? tk_blank : tk_comment);
 }
 
-// Walks the group with a stack of the open parentheses instead of a call per
-// parenthesis, so nesting depth costs memory, not stack. Each open group
-// remembers the token it was entered with and restores it when it closes; a
-// failure anywhere leaves the length from the outermost "(" to where it
-// stopped, as unwinding nested measurements would.
+// Counts the open parentheses instead of making a call per parenthesis, so
+// nesting depth costs nothing. Strings are read by the tokenizer, so a ")"
+// or ";" inside one is text; a continuation carries the group over its line
+// end. A group that does not close leaves one token from the saved position
+// over everything read of the group: tk_unclosed_group up to the line end,
+// ";" or end of the text that stopped it (error 18), or the kind and error of
+// a string or comment inside that is not whole.
 std::int32_t tsparser::paren_span(std::int32_t open_pos) {
-    struct Open {
-        std::int32_t pos;
-        std::uint8_t saved_kind;
-        std::int32_t saved_pos;
-    };
-    std::vector<Open> open{{open_pos, tok_kind, tok_pos}};
-    auto fail = [&] {
-        tok_len += open.back().pos - open.front().pos;
+    const std::uint8_t saved_kind = tok_kind;
+    const std::int32_t saved_pos = tok_pos;
+    auto fail = [&](std::int32_t end) {
+        tok_pos = saved_pos;
+        tok_len = end - open_pos;
         return 0;
     };
+    int depth = 1;
     std::int32_t i = open_pos + 1;
     for (;;) {
         const char c = at(i);
         if (c == ')') {
-            const Open closed = open.back();
-            open.pop_back();
-            tok_kind = closed.saved_kind;
-            tok_pos = closed.saved_pos;
-            if (open.empty()) return i - closed.pos + 1;
-            i += 1;
+            if (--depth == 0) {
+                tok_kind = saved_kind;
+                tok_pos = saved_pos;
+                return i - open_pos + 1;
+            }
+            ++i;
         } else if (c == '(') {
-            open.push_back({i, tok_kind, tok_pos});
-            i += 1;
+            ++depth;
+            ++i;
         } else if (c == kEndMark || c == '\n' || c == '\r' || c == ';') {
             tok_kind = tk_unclosed_group;
-            tok_pos = open.back().saved_pos;
-            tok_len = i - open.back().pos;
+            fail(i);
             set_error(err_expect_rparen);
-            return fail();
+            return 0;
         } else if (c == '"' || c == '\'') {
             tok_pos = i;
             next_token();
-            if (tok_kind != tk_string) return fail();
+            if (tok_kind != tk_string) return fail(i + tok_len);
+            tok_pos = saved_pos;
+            i += tok_len;
+        } else if (c == '&' || (c == '/' && at(i + 1) == '*')) {
+            if (!strip_inline(i)) return fail(i + tok_len);
             i += tok_len;
         } else {
-            if (!strip_inline(i)) return fail();
-            i += 1;
+            ++i;
         }
     }
 }

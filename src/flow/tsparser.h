@@ -32,7 +32,7 @@ enum TokenKind : std::uint8_t {
     tk_sub = 9,
     tk_property = 10,
     tk_bad = 11,
-    tk_badchar = 12,      // a character that starts no token
+    tk_badchar = 12, // a character that starts no token
     tk_open_comment = 13, // a block comment not closed
     tk_bad_charcode = 14,
     tk_open_string = 15,
@@ -93,14 +93,26 @@ enum TokenKind : std::uint8_t {
     tk_try = 82,
     tk_finally = 83,
     tk_unclosed_string = 84, // PHP, Perl: a string or pattern not closed
+    tk_unclosed_bracket = 85, // a [ group not closed on its line (PowerScript)
     tk_unclosed_group = 86,
+    tk_unclosed_brace = 87, // a { group not closed on its line (PowerScript)
     tk_directive = 88,
+    tk_op_minus_pb = 89, // '-' (PowerScript)
     tk_slash = 90, // Perl: '/' that starts no pattern
     tk_tilde = 91, // Perl: '~' that starts no pattern
+    tk_op_caret = 92,
+    tk_brace_group = 94, // a whole {...} group (PowerScript)
     tk_paren = 95,
+    tk_bracket_group = 96, // a whole [...] group (PowerScript)
     tk_eol = 97,
+    tk_op_incr = 98,
+    tk_op_decr = 99,
+    tk_op_plus_assign = 100,
+    tk_op_minus_assign = 101,
+    tk_op_star_assign = 102,
     tk_op_slash_assign = 103, // PHP: '/='
-    tk_pattern = 105,         // Perl: a whole pattern, substitution or quote-like form
+    tk_op_caret_assign = 104,
+    tk_pattern = 105, // Perl: a whole pattern, substitution or quote-like form
     tk_call = 107,
     tk_destroy = 108,
     tk_post = 109,
@@ -112,6 +124,7 @@ enum TokenKind : std::uint8_t {
     tk_label = 115,
     tk_goto = 116,
     tk_select = 117,
+    tk_choose_case = 118, // CHOOSE CASE (PowerScript)
     tk_endcase = 119,
     tk_otherwise = 120,
     tk_step = 121,

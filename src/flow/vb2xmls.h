@@ -58,18 +58,8 @@ inline constexpr Combination kBasicCombinations[] = {
     {"SELECT", tk_case, tk_select, LeadSpan::word},
 };
 
-// Letters beyond ASCII (in UTF-8) belong to names, as the editors of these
-// languages allow.
-inline constexpr CharSet kVbWordStart = [] {
-    CharSet set = make_charset("[", true, false);
-    for (int c = 0x80; c < 0x100; ++c) set[static_cast<std::size_t>(c)] = true;
-    return set;
-}();
-inline constexpr CharSet kVbWordContinue = [] {
-    CharSet set = make_charset("#$%-.:]_", true, true);
-    for (int c = 0x80; c < 0x100; ++c) set[static_cast<std::size_t>(c)] = true;
-    return set;
-}();
+inline constexpr CharSet kVbWordStart = with_non_ascii(make_charset("[", true, false));
+inline constexpr CharSet kVbWordContinue = with_non_ascii(make_charset("#$%-.:]_", true, true));
 
 inline constexpr LineDialect kVbDialect{
     kVbKeywords,

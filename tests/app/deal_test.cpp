@@ -211,13 +211,34 @@ TEST_F(Driver, GeneralDocumentsUseTheCFamilyParser) {
     EXPECT_TRUE(rig_.window.messages.empty());
 }
 
-TEST_F(Driver, LanguageWithoutParserSaysSo) {
-    rig_.doc.set_language(7); // Visual FoxPro
+// Every language of the table has its parser; a document whose parser slot
+// holds none (the unused slot 4, with a language index outside the table)
+// still gets the message instead of a chart.
+TEST_F(Driver, SlotWithoutParserSaysSo) {
+    rig_.doc.set_language(flow::kLanguageCount);
+    rig_.doc.parserSlot = 4;
     chart_sample();
     ASSERT_EQ(rig_.window.messages.size(), 1u);
-    EXPECT_TRUE(rig_.window.messages[0].contains(QStringLiteral("Visual FoxPro")));
+    EXPECT_TRUE(
+        rig_.window.messages[0].contains(QStringLiteral("no flow parser for this language")));
     EXPECT_TRUE(rig_.cells().isEmpty());
     EXPECT_TRUE(rig_.doc.script.empty());
+}
+
+TEST_F(Driver, FoxproAndPowerScriptDocumentsChart) {
+    struct Case {
+        int language;
+        std::string_view code;
+    };
+    for (const Case& c : {Case{flow::lang::foxpro, "x = 1\nIF a\n  y = 2\nENDIF"},
+                          Case{flow::lang::powerscript, "x = 1\nIF a THEN\n  y = 2\nEND IF"}}) {
+        rig_.window.messages.clear();
+        rig_.doc.set_language(c.language);
+        rig_.load(c.code, 1, 4);
+        rig_.deal.chart_request(kLevelRefresh);
+        EXPECT_TRUE(rig_.window.messages.empty()) << c.language;
+        EXPECT_FALSE(rig_.cells().filter(QStringLiteral("p_if")).isEmpty()) << c.language;
+    }
 }
 
 TEST_F(Driver, RedisplayShowsTheStoredChartWithoutParsing) {

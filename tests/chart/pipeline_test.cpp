@@ -65,6 +65,10 @@ TEST(Pipeline, LanguagesWithoutAParserChartNothing) {
             EXPECT_TRUE(c.layout.script.empty()) << language;
         }
     }
+    // A slot that no parser fills gives no parse at all.
+    flow::parser_result r;
+    EXPECT_FALSE(p.parse(4, "x", r));
+    EXPECT_TRUE(r.xmls.empty());
 }
 
 } // namespace

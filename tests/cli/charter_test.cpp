@@ -5,7 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "chart/pipeline.h"
 #include "cli/charter.h"
+#include "flow/languages.h"
 
 namespace corvanta::cli {
 namespace {
@@ -109,7 +111,7 @@ TEST(Charter, UsageAndInputErrorsGiveStatusTwo) {
         {"--emit"},
         {"--emit", "nothing", "-"},
         {"--language", "Cobol", "-"},
-        {"--language", "Visual FoxPro", "-"}, // parser not built yet
+        {"--language", "14", "-"}, // outside the language table
         {"--lines", "5-2", "-"},
         {"--level", "0", "-"},
         {"--mode", "huge", "-"},
@@ -123,8 +125,25 @@ TEST(Charter, UsageAndInputErrorsGiveStatusTwo) {
         EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]);
         EXPECT_FALSE(r.err.empty());
     }
-    const Outcome foxpro = run({"--language", "Visual FoxPro", "-"});
-    EXPECT_NE(foxpro.err.find("Visual FoxPro"), std::string::npos);
+}
+
+// Each language of the table charts with its parser; one whose parser is not
+// there yet is refused with a status-2 message that names it.
+TEST(Charter, EveryLanguageOfTheTableChartsOrNamesItselfAsNotAvailable) {
+    const chart::ChartPipeline pipeline;
+    for (int language = 0; language < flow::kLanguageCount; ++language) {
+        const std::string name(flow::language_name(language));
+        const Outcome r = run({"--emit", "xmls", "--language", name, "-"}, "x\n");
+        if (pipeline.parser(flow::chart_slot_of(language))) {
+            EXPECT_NE(r.status, 2) << name << ": " << r.err; // charted, if with errors
+            EXPECT_EQ(r.out.rfind("<statement>", 0), 0u) << name;
+        } else {
+            EXPECT_EQ(r.status, 2) << name;
+            EXPECT_NE(r.err.find(name + " is not available yet"), std::string::npos) << r.err;
+        }
+    }
+    EXPECT_EQ(run({"--emit", "xmls", "--language", "Visual FoxPro", "-"}, "x\n").status, 0);
+    EXPECT_EQ(run({"--emit", "xmls", "--language", "PowerScript", "-"}, "x\n").status, 0);
 }
 
 } // namespace

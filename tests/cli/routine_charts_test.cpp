@@ -154,7 +154,7 @@ TEST(RoutineIndex, PicturesAreImagesWithEscapedAddresses) {
     EXPECT_EQ(chart_file_name(r, "svg"), "_.._x.3.svg");
 }
 
-TEST_F(RoutineCharter, UsageErrorsAndLanguagesWithoutParser) {
+TEST_F(RoutineCharter, UsageErrorsAndLanguagesOutsideTheTable) {
     const std::string src = file("a.cpp", kCode);
     const std::vector<std::vector<std::string>> bad = {
         {"--all", src},                          // no folder
@@ -169,10 +169,13 @@ TEST_F(RoutineCharter, UsageErrorsAndLanguagesWithoutParser) {
         EXPECT_EQ(r.status, 2) << args[0];
         EXPECT_FALSE(r.err.empty());
     }
+    // Every language of the table charts its routines now; one outside it is refused.
     const Outcome fox =
         run({"--at", "2", "--language", "Visual FoxPro", "-"}, "PROCEDURE a\n  x = 1\nENDPROC\n");
-    EXPECT_EQ(fox.status, 2);
-    EXPECT_NE(fox.err.find("Visual FoxPro"), std::string::npos);
+    EXPECT_EQ(fox.status, 0) << fox.err;
+    const Outcome unknown = run({"--at", "2", "--language", "14", "-"}, "x\n");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("14"), std::string::npos);
     // A folder that cannot be made.
     const std::string blocker = file("blocker", "x");
     EXPECT_EQ(run({"--all", "-o", blocker + "/sub", src}).status, 2);

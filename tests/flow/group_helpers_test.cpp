@@ -1,7 +1,8 @@
 // The framework's group helpers, which the PowerScript and Perl tokenizers
 // build on: paren_span measures a parenthesised group character by character
-// (strings read by the tokenizer, "&" continuations checked, "/* */" comments
-// squeezed to one blank) and heredoc_end is the pending here-document word.
+// (strings read by the tokenizer, "&" continuations and "/* */" comments
+// stepped over whole, the code left as it is) and heredoc_end is the pending
+// here-document word.
 // paren_span walks nested groups with a stack; a word-for-word recursive
 // version of the same rule is the reference it must agree with.
 #include <gtest/gtest.h>
@@ -29,16 +30,30 @@ class GroupProbe : public tsparser {
         err_pos = 0;
     }
 
-    // The rule as written, one call per parenthesis.
+    // The same rule with one call per parenthesis: each level that fails
+    // leaves a token reaching from its own "(" and its caller widens it to
+    // start at the caller's; the outermost call records error 18 for a group
+    // that a line end, ";" or the end of the text stopped.
     std::int32_t recursive_span(std::int32_t open_pos) {
+        const std::int32_t r = recursive_level(open_pos);
+        if (r == 0 && tok_kind == tk_unclosed_group) set_error(err_expect_rparen);
+        return r;
+    }
+
+    std::int32_t recursive_level(std::int32_t open_pos) {
         const std::uint8_t saved_kind = tok_kind;
         const std::int32_t saved_pos = tok_pos;
+        auto fail = [&](std::int32_t end) {
+            tok_pos = saved_pos;
+            tok_len = end - open_pos;
+            return 0;
+        };
         std::int32_t i = open_pos + 1;
         std::int32_t n = 1;
         while (at(i) != ')') {
             const char c = at(i);
             if (c == '(') {
-                const std::int32_t r = recursive_span(i);
+                const std::int32_t r = recursive_level(i);
                 if (r == 0) {
                     tok_len += n;
                     return 0;
@@ -47,18 +62,19 @@ class GroupProbe : public tsparser {
                 n += r;
             } else if (c == kEndMark || c == '\n' || c == '\r' || c == ';') {
                 tok_kind = tk_unclosed_group;
-                tok_pos = saved_pos;
-                tok_len = i - open_pos;
-                set_error(err_expect_rparen);
-                return 0;
+                return fail(i);
             } else if (c == '"' || c == '\'') {
                 tok_pos = i;
                 next_token();
-                if (tok_kind != tk_string) return 0;
+                if (tok_kind != tk_string) return fail(i + tok_len);
+                tok_pos = saved_pos;
+                i += tok_len;
+                n += tok_len;
+            } else if (c == '&' || (c == '/' && at(i + 1) == '*')) {
+                if (!strip_inline(i)) return fail(i + tok_len);
                 i += tok_len;
                 n += tok_len;
             } else {
-                if (!strip_inline(i)) return 0;
                 i += 1;
                 n += 1;
             }
@@ -159,15 +175,15 @@ TEST(ParenSpan, MeasuresGroups) {
     const Case cases[] = {
         {"()", 2, err_no_error},
         {"(a(b)c)", 7, err_no_error},
-        {"(a \")\" b)", 9, err_no_error},     // a ")" inside a string
-        {"(a & \n b)", 0, err_expect_rparen}, // the line still ends the group
-        {"(a /* ) */ b)", 7, err_no_error},   // the comment became one blank
-        {"(a (b", 0, err_expect_rparen},      // end of text
-        {"(a ; b)", 0, err_expect_rparen},    // a statement end
-        {"(a\nb)", 0, err_expect_rparen},     // a line end
-        {"(a \"b\n)", 0, err_expect_quote},   // the tokenizer's error stands
-        {"(a & b)", 0, err_no_error},         // "&" that continues nothing
-        {"(a /* b", 0, err_no_error},         // an unclosed comment
+        {"(a \")\" b)", 9, err_no_error},    // a ")" inside a string
+        {"(a & \n b)", 9, err_no_error},     // a continuation carries the group on
+        {"(a /* ) */ b)", 13, err_no_error}, // the comment is stepped over whole
+        {"(a (b", 0, err_expect_rparen},     // end of text
+        {"(a ; b)", 0, err_expect_rparen},   // a statement end
+        {"(a\nb)", 0, err_expect_rparen},    // a line end
+        {"(a \"b\n)", 0, err_expect_quote},  // the tokenizer's error stands
+        {"(a & b)", 0, err_no_error},        // "&" that continues nothing
+        {"(a /* b", 0, err_no_error},        // an unclosed comment
     };
     for (const Case& c : cases) {
         const GroupProbe::State s = iterative(c.text, 1);
@@ -184,6 +200,16 @@ TEST(ParenSpan, AnUnclosedGroupReportsFromTheOutermostParenthesis) {
     EXPECT_EQ(p.tok_kind, tk_unclosed_group);
     EXPECT_EQ(p.tok_len, 9); // from the outer "(" up to the ";"
     EXPECT_EQ(p.err_code, err_expect_rparen);
+    EXPECT_EQ(p.state(0).err_at, p.state(0).pos + 9); // just after that token
+
+    // A string that does not close inside an inner group: one token from the
+    // outer "(" through what the string took, with the string's own kind.
+    p.load("(a (\"b\nc)");
+    EXPECT_EQ(p.paren_span(1), 0);
+    EXPECT_EQ(p.state(0).pos, 1);
+    EXPECT_EQ(p.tok_len, 6);
+    EXPECT_EQ(p.tok_kind, tk_bad);
+    EXPECT_EQ(p.err_code, err_expect_quote);
 }
 
 TEST(ParenSpan, AgreesWithTheRecursiveRuleOnRandomText) {

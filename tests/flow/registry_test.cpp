@@ -44,8 +44,7 @@ TEST(LanguageTable, SlotsAndNames) {
 
 TEST(ParserRegistry, HoldsTheBuiltParsersBySlot) {
     ParserRegistry registry;
-    EXPECT_NE(registry.parser(3), nullptr);
-    EXPECT_NE(registry.parser(8), nullptr);
+    for (int slot : {1, 3, 5, 7, 8, 9, 10}) EXPECT_NE(registry.parser(slot), nullptr) << slot;
     for (int slot : {-1, 0, 4, 12}) EXPECT_EQ(registry.parser(slot), nullptr) << slot;
     parser_result r;
     EXPECT_TRUE(registry.parser(8)->parse(r, "x;"));

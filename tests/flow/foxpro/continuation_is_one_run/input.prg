@@ -1,0 +1,5 @@
+lcSql = "SELECT * FROM customer " + ;
+        "WHERE active"
+IF lcSql == ;
+   ""
+ENDIF

@@ -1,0 +1,4 @@
+DO CASE
+x = 1
+CASE a
+ENDCASE

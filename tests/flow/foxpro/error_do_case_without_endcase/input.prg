@@ -1,0 +1,4 @@
+DO CASE
+CASE a
+  x = 1
+ENDIF

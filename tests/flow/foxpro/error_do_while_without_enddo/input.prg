@@ -1,0 +1,3 @@
+DO WHILE a
+  x = 1
+ENDFOR

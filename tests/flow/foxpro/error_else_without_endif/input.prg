@@ -1,0 +1,4 @@
+IF a
+ELSE
+  y = 2
+ENDDO

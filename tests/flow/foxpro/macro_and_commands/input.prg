@@ -1,0 +1,4 @@
+&lcCommand
+? "Total:", lnTotal
+= MESSAGEBOX("Done")
+@ 1, 2 SAY "x"

@@ -1,0 +1,3 @@
+WHILE x
+y = 1
+CASE z
