@@ -12,7 +12,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libqscintilla2-qt6-dev
   # Qt's SVG module (the SVG export of charts) and libzip (the Visio export's
   # .vsdx drawings and .vssx stencils).
-  qt6-svg-dev libqt6svg6-dev libzip-dev
+  qt6-svg-dev libzip-dev
   # Tests and benchmarks; the export tests read PDFs back with pdftotext and
   # open RTF files in a word processor.
   libgtest-dev libbenchmark-dev poppler-utils libreoffice-writer-nogui
